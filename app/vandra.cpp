@@ -1,0 +1,37 @@
+#include "vandra.h"
+
+#include "db/transaction.h"
+#include "model/schema.h"
+#include "ui/dialogs.h"
+#include "ui/registry.h"
+#include "win_main.h"
+
+namespace vandra {
+
+void application::create() {
+    appname = "vandra";
+    sqlca();  // the default transaction exists from here on
+}
+
+void application::destroy() { sqlca().disconnect(); }
+
+bool application::open(const std::string& /*commandline: not read*/) {
+    Transaction& tx = sqlca();
+    tx.dbms = "ODBC";
+    tx.autocommit = false;
+    tx.dbparm = "ConnectString='DSN=ormul;UID=dba;PWD=73461'";
+    tx.connect();
+    if (tx.sqlcode != 0) {
+        ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(tx.sqlerrtext));
+        return false;
+    }
+    // An empty database gets its tables; existing ones are left alone.
+    if (model::createMissingTables(tx) != 0) {
+        ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(tx.sqlerrtext));
+        return false;
+    }
+    ui::ref<win_main>().open();
+    return true;
+}
+
+}  // namespace vandra

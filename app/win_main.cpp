@@ -1,0 +1,59 @@
+#include "win_main.h"
+
+#include "f_window_center.h"
+#include "ui/registry.h"
+#include "win_bcsj_gj.h"
+#include "win_bcsj_xql.h"
+#include "win_bsjs.h"
+#include "win_zsjs.h"
+
+namespace vandra {
+
+win_main::win_main() : ui::Window(QStringLiteral("win_main")) {
+    setup(QStringLiteral("数据接收程序"), 2354, 1076);
+    create();
+}
+
+void win_main::create() {
+    const ui::FontSpec buttonFont{QStringLiteral("Arial"), 10, 400};
+    const ui::FontSpec group{QStringLiteral("Arial"), 10, 700};
+
+    // Group boxes first in the widget stack, so the buttons they frame sit above them.
+    gb_1 = add<ui::GroupBox>(261, 92, 699, 588, QStringLiteral("gb_1"), QStringLiteral("第1步:导入数据"));
+    gb_2 = add<ui::GroupBox>(1285, 100, 722, 568, QStringLiteral("gb_2"), QStringLiteral("第2步:补充数据"));
+    for (auto* g : {gb_1, gb_2}) {
+        g->setFont(ui::makeFont(group));
+        g->setTextColor(128);
+    }
+    st_1 = add<ui::StaticText>(1769, 848, 466, 64, QStringLiteral("st_1"), QStringLiteral("测试版2007年10月"));
+    st_1->setFont(ui::makeFont({QStringLiteral("Arial"), 8, 400}));
+    st_1->setColors(8421376, 67108864);
+
+    cb_5 = button(QStringLiteral("cb_5"), QStringLiteral("挂件类数据"), 1390, 452, 494, 112, buttonFont);
+    cb_4 = button(QStringLiteral("cb_4"), QStringLiteral("镶嵌类数据"), 1390, 224, 494, 112, buttonFont);
+    cb_3 = button(QStringLiteral("cb_3"), QStringLiteral("退      出"), 878, 744, 507, 112, buttonFont);
+    cb_2 = button(QStringLiteral("cb_2"), QStringLiteral("导入钻石数据"), 352, 460, 494, 112, buttonFont);
+    cb_1 = button(QStringLiteral("cb_1"), QStringLiteral("导入宝石数据"), 352, 228, 494, 112, buttonFont);
+
+    // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3.
+    setTabOrder(cb_1, cb_2);
+    setTabOrder(cb_2, cb_4);
+    setTabOrder(cb_4, cb_5);
+    setTabOrder(cb_5, cb_3);
+
+    connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
+    connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
+    connect(cb_3, &QPushButton::clicked, this, [this] { cb_3_clicked(); });
+    connect(cb_4, &QPushButton::clicked, this, [this] { cb_4_clicked(); });
+    connect(cb_5, &QPushButton::clicked, this, [this] { cb_5_clicked(); });
+}
+
+void win_main::open() { f_window_center(*this); }
+
+void win_main::cb_1_clicked() { ui::ref<win_bsjs>().open(); }
+void win_main::cb_2_clicked() { ui::ref<win_zsjs>().open(); }
+void win_main::cb_4_clicked() { ui::ref<win_bcsj_xql>().open(); }
+void win_main::cb_5_clicked() { ui::ref<win_bcsj_gj>().open(); }
+void win_main::cb_3_clicked() { close(); }
+
+}  // namespace vandra

@@ -1,0 +1,28 @@
+#pragma once
+#include "ui/window.h"
+
+namespace vandra {
+
+// The launcher: two groups of buttons for the two steps of the work.
+class win_main : public ui::Window {
+    Q_OBJECT
+public:
+    win_main();
+
+protected:
+    void open() override;
+
+private:
+    void create();
+    void cb_1_clicked();
+    void cb_2_clicked();
+    void cb_3_clicked();
+    void cb_4_clicked();
+    void cb_5_clicked();
+
+    ui::StaticText* st_1 = nullptr;
+    ui::CommandButton *cb_5 = nullptr, *cb_4 = nullptr, *cb_3 = nullptr, *cb_2 = nullptr, *cb_1 = nullptr;
+    ui::GroupBox *gb_1 = nullptr, *gb_2 = nullptr;
+};
+
+}  // namespace vandra

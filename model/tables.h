@@ -1,0 +1,36 @@
+#pragma once
+// The ten tables of the database: columns in their stored order, with type
+// and GBK width, and the key columns.
+#include <string>
+#include <vector>
+
+#include "values/value.h"
+
+namespace vandra::model {
+
+struct TableColumn {
+    std::string name;
+    ColumnType type;
+    int width = 0;         // GBK bytes for text; 0 otherwise
+    bool number = false;   // xql.jg: NUMERIC(15,2) rather than the decimal type
+};
+
+struct Table {
+    std::string name;
+    std::vector<TableColumn> columns;
+    std::vector<std::string> key;
+    bool indexJyrq = false;
+
+    const TableColumn* column(const std::string& name) const;
+};
+
+const std::vector<Table>& tables();
+const Table& table(const std::string& name);
+
+// Decimal columns are NUMERIC(15,4); xql.jg is NUMERIC(15,2).
+constexpr int kDecimalPrecision = 15;
+constexpr int kDecimalScale = 4;
+constexpr int kNumberScale = 2;
+inline int scaleOf(const TableColumn& c) { return c.number ? kNumberScale : kDecimalScale; }
+
+}  // namespace vandra::model

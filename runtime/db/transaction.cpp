@@ -1,0 +1,282 @@
+#include "db/transaction.h"
+
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+
+namespace vandra {
+namespace {
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+SQLCHAR* uc(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+}  // namespace
+
+void Transaction::ensureUtf8Locale() {
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
+    auto isUtf8 = [] {
+        const char* cs = nl_langinfo(CODESET);
+        return cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+    };
+    if (current && isUtf8()) return;
+    if (std::setlocale(LC_CTYPE, "") && isUtf8()) return;
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Transaction& tx, std::string sql) : tx_(tx), sql_(std::move(sql)) {
+    if (!tx_.connected()) {
+        tx_.sqlcode = -1;
+        tx_.sqlerrtext = "没有连接数据库";
+        return;
+    }
+    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, tx_.handle(), &stmt_);
+    if (tx_.record(rc, SQL_HANDLE_DBC, tx_.handle()) != 0) {
+        stmt_ = SQL_NULL_HSTMT;
+        return;
+    }
+    rc = SQLPrepare(stmt_, uc(sql_), SQL_NTS);
+    prepared_ = tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
+}
+
+Statement::~Statement() {
+    if (stmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+}
+
+void Statement::bind(int index, ColumnType type, const Value& value) {
+    SQLLEN& len = lengths_[index];
+    const SQLUSMALLINT n = static_cast<SQLUSMALLINT>(index + 1);
+    if (type == ColumnType::DateTime) {
+        SQL_TIMESTAMP_STRUCT& ts = stamps_[index];
+        ts = {};
+        if (auto dt = asDateTime(value)) {
+            ts.year = SQLSMALLINT(dt->date.year);
+            ts.month = SQLUSMALLINT(dt->date.month);
+            ts.day = SQLUSMALLINT(dt->date.day);
+            ts.hour = SQLUSMALLINT(dt->time.hour);
+            ts.minute = SQLUSMALLINT(dt->time.minute);
+            ts.second = SQLUSMALLINT(dt->time.second);
+            len = sizeof ts;
+        } else {
+            len = SQL_NULL_DATA;
+        }
+        // Zero fraction digits: SQLite then stores "yyyy-mm-dd hh:mm:ss", the
+        // same text that range bounds are compared with.
+        SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
+                         &ts, sizeof ts, &len);
+        return;
+    }
+    std::string& buf = buffers_[index];
+    std::optional<std::string> text;
+    if (type == ColumnType::Decimal) {
+        if (auto d = asDecimal(value)) text = d->toString();
+    } else {
+        text = asText(value);
+    }
+    buf = text.value_or(std::string());
+    len = text ? SQLLEN(buf.size()) : SQL_NULL_DATA;
+    const SQLSMALLINT sqlType = type == ColumnType::Decimal ? SQL_DECIMAL : SQL_VARCHAR;
+    const SQLULEN size = type == ColumnType::Decimal ? 38 : std::max<SQLULEN>(buf.size(), 1);
+    const SQLSMALLINT digits = type == ColumnType::Decimal && text ? SQLSMALLINT(asDecimal(value)->scale()) : 0;
+    SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits, buf.data(),
+                     SQLLEN(buf.size() + 1), &len);
+}
+
+int Statement::execute(const std::vector<ColumnType>& types, const std::vector<Value>& params) {
+    rowCount_ = 0;
+    if (!prepared_) {
+        tx_.sqlcode = -1;
+        return -1;
+    }
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    buffers_.assign(params.size(), std::string());
+    stamps_.assign(params.size(), SQL_TIMESTAMP_STRUCT{});
+    lengths_.assign(params.size(), 0);
+    for (size_t i = 0; i < params.size(); ++i) bind(int(i), types[i], params[i]);
+    const SQLRETURN rc = SQLExecute(stmt_);
+    const int code = tx_.record(rc, SQL_HANDLE_STMT, stmt_);
+    if (code == 0) {
+        SQLLEN rows = 0;
+        if (ok(SQLRowCount(stmt_, &rows))) rowCount_ = rows;
+    }
+    return code;
+}
+
+bool Statement::fetch() {
+    const SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) return false;
+    return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
+}
+
+std::optional<std::string> Statement::text(int column) {
+    std::string out;
+    char chunk[512];
+    for (;;) {
+        SQLLEN ind = 0;
+        const SQLRETURN rc = SQLGetData(stmt_, SQLUSMALLINT(column), SQL_C_CHAR, chunk, sizeof chunk, &ind);
+        if (rc == SQL_NO_DATA) break;
+        if (!ok(rc)) {
+            tx_.record(rc, SQL_HANDLE_STMT, stmt_);
+            return std::nullopt;
+        }
+        if (ind == SQL_NULL_DATA) return std::nullopt;
+        if (rc == SQL_SUCCESS) {
+            out.append(chunk, ind == SQL_NO_TOTAL ? std::strlen(chunk) : size_t(ind));
+            break;
+        }
+        out.append(chunk, std::strlen(chunk));  // truncated piece: more follows
+    }
+    return out;
+}
+
+int Statement::columnCount() {
+    SQLSMALLINT n = 0;
+    SQLNumResultCols(stmt_, &n);
+    return n;
+}
+
+void Statement::closeCursor() { SQLFreeStmt(stmt_, SQL_CLOSE); }
+
+// -------------------------------------------------------------- Transaction
+
+Transaction::Transaction() = default;
+
+Transaction::~Transaction() { disconnect(); }
+
+void Transaction::clearStatus() {
+    sqlcode = 0;
+    sqldbcode = 0;
+    sqlstate.clear();
+    sqlerrtext.clear();
+}
+
+int Transaction::record(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) {
+    clearStatus();
+    if (ok(rc)) return 0;
+    if (rc == SQL_NO_DATA) {
+        sqlcode = 100;
+        return 100;
+    }
+    sqlcode = -1;
+    SQLCHAR state[6] = {0};
+    SQLINTEGER native = 0;
+    SQLCHAR message[2048];
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;
+         ok(SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
+        if (i == 1) {
+            sqlstate = reinterpret_cast<char*>(state);
+            sqldbcode = native;
+        } else {
+            sqlerrtext += "\n";
+        }
+        sqlerrtext += reinterpret_cast<char*>(message);
+    }
+    if (sqlerrtext.empty()) sqlerrtext = "ODBC 错误 " + std::to_string(rc);
+    return -1;
+}
+
+std::string Transaction::connectString() const {
+    // ConnectString='...' inside the connect parameters.
+    const std::string key = "ConnectString='";
+    const auto at = dbparm.find(key);
+    if (at == std::string::npos) return dbparm;
+    const auto begin = at + key.size();
+    const auto end = dbparm.find('\'', begin);
+    return dbparm.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+int Transaction::connect() {
+    if (connected()) {  // a repeated CONNECT keeps the open connection
+        clearStatus();
+        return 0;
+    }
+    ensureUtf8Locale();
+    if (env_ == SQL_NULL_HENV) {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
+        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    }
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc);
+    const std::string cs = connectString();
+    SQLCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, uc(cs), SQL_NTS, out, sizeof out, &outLength,
+                                          SQL_DRIVER_NOPROMPT);
+    if (record(rc, SQL_HANDLE_DBC, dbc) != 0) {
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        return int(sqlcode);
+    }
+    dbc_ = dbc;
+    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
+                      reinterpret_cast<SQLPOINTER>(autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+    char name[128] = {0};
+    SQLSMALLINT nameLength = 0;
+    SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &nameLength);
+    dbmsName_ = name;
+    clearStatus();
+    return 0;
+}
+
+void Transaction::forgetStatements() { cache_.clear(); }
+
+int Transaction::disconnect() {
+    forgetStatements();
+    if (dbc_ != SQL_NULL_HDBC) {
+        SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        dbc_ = SQL_NULL_HDBC;
+    }
+    if (env_ != SQL_NULL_HENV) {
+        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+        env_ = SQL_NULL_HENV;
+    }
+    clearStatus();
+    return 0;
+}
+
+int Transaction::commit() {
+    if (!connected()) {
+        sqlcode = -1;
+        sqlerrtext = "没有连接数据库";
+        return -1;
+    }
+    return record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
+}
+
+int Transaction::rollback() {
+    if (!connected()) {
+        sqlcode = -1;
+        sqlerrtext = "没有连接数据库";
+        return -1;
+    }
+    return record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
+}
+
+std::unique_ptr<Statement> Transaction::prepare(const std::string& sql) {
+    return std::make_unique<Statement>(*this, sql);
+}
+
+int Transaction::execute(const std::string& sql, const std::vector<ColumnType>& types,
+                         const std::vector<Value>& params) {
+    Statement* st = nullptr;
+    for (auto& [text, cached] : cache_)
+        if (text == sql) st = cached.get();
+    if (!st) {
+        auto fresh = prepare(sql);
+        if (!fresh->prepared()) return int(sqlcode);
+        st = fresh.get();
+        cache_.emplace_back(sql, std::move(fresh));
+    }
+    return st->execute(types, params);
+}
+
+Transaction& sqlca() {
+    static Transaction instance;
+    return instance;
+}
+
+}  // namespace vandra

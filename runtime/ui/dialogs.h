@@ -1,0 +1,30 @@
+#pragma once
+// Message boxes and the file-open dialog go through one replaceable service,
+// so that tests can answer them.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace vandra::ui {
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal box with an OK button only.
+    virtual void messageBox(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Fills the full path and the bare file name on a choice; false when cancelled.
+    // filter is "description,pattern"; the dialog opens in `folder`.
+    virtual bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
+                          const QString& extension, const QString& filter, const QString& folder) = 0;
+};
+
+Dialogs& dialogs();
+// Replaces the service (nullptr restores the real dialogs).
+void setDialogs(Dialogs* service);
+
+inline void messagebox(QWidget* parent, const QString& title, const QString& text) {
+    dialogs().messageBox(parent, title, text);
+}
+
+}  // namespace vandra::ui

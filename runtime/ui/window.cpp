@@ -1,0 +1,42 @@
+#include "ui/window.h"
+
+#include "ui/units.h"
+
+namespace vandra::ui {
+
+Window::Window(const QString& name) {
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void Window::setup(const QString& title, int width, int height, long backColor) {
+    setWindowTitle(title);
+    setAccessibleName(title);
+    width_ = width;
+    height_ = height;
+    resize(unitsToPixelsX(width), unitsToPixelsY(height));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colorFromCode(backColor));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Window::place(QWidget* w, int x, int y, int width, int height) {
+    w->setGeometry(unitsToPixelsX(x), unitsToPixelsY(y), unitsToPixelsX(width), unitsToPixelsY(height));
+}
+
+void Window::moveUnits(int x, int y) { move(unitsToPixelsX(x), unitsToPixelsY(y)); }
+
+CommandButton* Window::button(const QString& name, const QString& text, int x, int y, int w, int h,
+                              const FontSpec& font) {
+    auto* b = add<CommandButton>(x, y, w, h, name, text);
+    b->setFont(makeFont(font));
+    return b;
+}
+
+void Window::openWindow() {
+    show();
+    open();
+}
+
+}  // namespace vandra::ui

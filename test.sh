@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds, starts a throwaway PostgreSQL cluster,
+# and runs every test on SQLite and then on PostgreSQL.
+set -euo pipefail
+. "$(dirname "$0")/scripts/common.sh"
+. "$VANDRA_ROOT/scripts/postgres.sh"
+
+install_packages "${TEST_PACKAGES[@]}"
+build_vandra
+
+trap pg_stop EXIT
+pg_start
+
+export QT_QPA_PLATFORM=offscreen
+status=0
+for driver in sqlite postgres; do
+  echo "=== tests on $driver ==="
+  VANDRA_TEST_DRIVER=$driver ctest --test-dir "$VANDRA_BUILD" --output-on-failure --timeout 900 || status=1
+done
+exit $status

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "model/schema.h"
+#include "support/testdb.h"
+
+using namespace vandra;
+
+namespace {
+
+// Column names of a table in stored order, as the database reports them.
+std::vector<std::string> storedColumns(Transaction& tx, const std::string& table) {
+    auto st = tx.prepare("SELECT * FROM " + table + " WHERE 1 = 0");
+    EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext;
+    std::vector<std::string> names;
+    for (int i = 1; i <= st->columnCount(); ++i) {
+        SQLCHAR name[128];
+        SQLSMALLINT len = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeCol(st->handle(), SQLUSMALLINT(i), name, sizeof name, &len, &type, &size, &digits, &nullable);
+        names.emplace_back(reinterpret_cast<char*>(name));
+    }
+    st->closeCursor();
+    return names;
+}
+
+}  // namespace
+
+TEST(Schema, TenTablesWithTheirColumnsInOrder) {
+    test::connectFresh();
+    const std::map<std::string, std::string> expected = {
+        {"gj", "zsh mc pm cl hl jj zl fy xs jg zk sj sy bzh cm cz cd sb jhsj jyrq scsj jxs gjzl sc"},
+        {"xql", "zsh mc pm cl hl bzh1 bzh2 cm cz cd sb jxs qkh jd drxh jj zl shj shz fy xs jg zk sj sy sc jyrq "
+                "scsj bz bsmc jhsj"},
+        {"zs_zs", "dy zsh jdjg zl xz ys jd tkb tsb gjsjc cxm bz jdz fzr jyrq pzdj xcd syh"},
+        {"zs_bs", "dy zsh jdjg zl xz ys pgjc fdgc bz jdz fzr cxm jyrq fgjjc syh"},
+        {"clmc", "mc hl jj"}, {"hlmc", "hl"}, {"mcmc", "mc"}, {"pmmc", "pm"},
+        {"sccj", "cm cz cd pp"}, {"jxs", "mc dz lxr dh"},
+    };
+    ASSERT_EQ(model::tables().size(), expected.size());
+    for (const auto& [name, columns] : expected) {
+        std::string got;
+        for (const auto& c : storedColumns(sqlca(), name)) got += (got.empty() ? "" : " ") + c;
+        EXPECT_EQ(got, columns) << name;
+    }
+}
+
+TEST(Schema, ExistingTablesAreLeftAlone) {
+    test::freshDatabase();
+    Transaction& tx = sqlca();
+    tx.dbparm = test::connectParams();
+    ASSERT_EQ(tx.connect(), 0);
+    ASSERT_EQ(tx.execute("CREATE TABLE pmmc (pm VARCHAR(10) PRIMARY KEY, extra VARCHAR(5))"), 0);
+    ASSERT_EQ(tx.execute("INSERT INTO pmmc (pm, extra) VALUES ('p', 'e')"), 0);
+    ASSERT_EQ(tx.commit(), 0);
+    ASSERT_EQ(model::createMissingTables(tx), 0) << tx.sqlerrtext;
+    EXPECT_EQ(storedColumns(tx, "pmmc"), (std::vector<std::string>{"pm", "extra"}));
+    EXPECT_TRUE(model::tableExists(tx, "xql"));
+    ASSERT_EQ(model::createMissingTables(tx), 0);  // a second run changes nothing
+}

@@ -1,0 +1,24 @@
+#include "support/gui.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vandra::test {
+
+bool ScriptedDialogs::fileOpen(QWidget*, const QString& title, QString& pathName, QString& fileName,
+                               const QString& extension, const QString& filter, const QString& folder) {
+    lastTitle = title;
+    lastExtension = extension;
+    lastFilter = filter;
+    lastFolder = folder;
+    if (files.empty()) return false;
+    const QString path = files.front();
+    files.pop_front();
+    if (path.isEmpty()) return false;
+    pathName = path;
+    fileName = QFileInfo(path).fileName();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    return true;
+}
+
+}  // namespace vandra::test

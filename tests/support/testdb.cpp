@@ -1,0 +1,113 @@
+#include "support/testdb.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "model/schema.h"
+
+namespace fs = std::filesystem;
+
+namespace vandra::test {
+namespace {
+
+std::string env(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+std::string pgDatabase() { return "vt_" + std::to_string(getpid()); }
+
+std::string pgServerPart() {
+    return "Servername=" + env("VANDRA_PG_HOST", "/tmp") + ";Port=" + env("VANDRA_PG_PORT", "5432");
+}
+
+void writeIni(const std::string& body, const char* file = "odbc.ini") {
+    const std::string path = workDir() + "/" + file;
+    std::ofstream(path) << body;
+    setenv("ODBCINI", path.c_str(), 1);
+}
+
+void sqliteIni() {
+    writeIni("[ormul]\nDriver=SQLite3\nDatabase=" + workDir() + "/vandra.db\n"
+             "Timeout=2000\nJournalMode=WAL\nSyncPragma=NORMAL\n");
+}
+
+void postgresIni() {
+    writeIni("[ormul]\nDriver=PostgreSQL Unicode\n" + std::string("Servername=") +
+             env("VANDRA_PG_HOST", "/tmp") + "\nPort=" + env("VANDRA_PG_PORT", "5432") +
+             "\nDatabase=" + pgDatabase() + "\n");
+}
+
+// Runs one statement on the maintenance database of the cluster.
+void pgAdmin(const std::string& sql, bool mayFail) {
+    Transaction admin;
+    admin.autocommit = true;
+    admin.dbparm = "ConnectString='Driver={PostgreSQL Unicode};" + pgServerPart() +
+                   ";Database=postgres;UID=dba;PWD=73461'";
+    if (admin.connect() != 0) throw std::runtime_error("PostgreSQL not reachable: " + admin.sqlerrtext);
+    if (admin.prepare(sql)->execute() < 0 && !mayFail)
+        throw std::runtime_error(sql + ": " + admin.sqlerrtext);
+}
+
+bool& iniWritten() {
+    static bool written = false;
+    return written;
+}
+
+}  // namespace
+
+Driver driver() { return env("VANDRA_TEST_DRIVER", "sqlite") == "postgres" ? Driver::PostgreSQL : Driver::SQLite; }
+const char* driverName() { return driver() == Driver::PostgreSQL ? "postgres" : "sqlite"; }
+
+std::string connectParams() { return "ConnectString='DSN=ormul;UID=dba;PWD=73461'"; }
+
+std::string workDir() {
+    static const std::string dir = [] {
+        const fs::path p = fs::temp_directory_path() / ("vandra-test-" + std::to_string(getpid()));
+        fs::create_directories(p);
+        return p.string();
+    }();
+    return dir;
+}
+
+void freshDatabase() {
+    sqlca().disconnect();
+    if (driver() == Driver::SQLite) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(workDir() + "/vandra.db" + suffix);
+        sqliteIni();
+    } else {
+        pgAdmin("DROP DATABASE IF EXISTS " + pgDatabase() + " WITH (FORCE)", true);
+        pgAdmin("CREATE DATABASE " + pgDatabase() + " ENCODING 'UTF8' TEMPLATE template0", false);
+        postgresIni();
+    }
+    iniWritten() = true;
+}
+
+void connectFresh() {
+    freshDatabase();
+    Transaction& tx = sqlca();
+    tx.dbms = "ODBC";
+    tx.autocommit = false;
+    tx.dbparm = connectParams();
+    if (tx.connect() != 0) throw std::runtime_error("connect failed: " + tx.sqlerrtext);
+    if (model::createMissingTables(tx) != 0) throw std::runtime_error("schema failed: " + tx.sqlerrtext);
+}
+
+void connectOther(Transaction& tx) {
+    tx.dbms = "ODBC";
+    tx.autocommit = false;
+    tx.dbparm = connectParams();
+    if (tx.connect() != 0) throw std::runtime_error("second connect failed: " + tx.sqlerrtext);
+}
+
+void pointOrmulNowhere() {
+    sqlca().disconnect();
+    // A file of its own: the driver manager caches what it read from the other one.
+    writeIni("[other]\nDriver=SQLite3\nDatabase=" + workDir() + "/other.db\n", "odbc-without-ormul.ini");
+}
+
+}  // namespace vandra::test

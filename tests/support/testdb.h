@@ -1,0 +1,34 @@
+#pragma once
+// Gives each test a real, empty database behind the data source `ormul`:
+// a SQLite file, or a PostgreSQL database of the cluster that test.sh started,
+// chosen by VANDRA_TEST_DRIVER (sqlite, the default, or postgres). ODBCINI is
+// pointed at a private file once per process.
+#include <string>
+
+#include "db/transaction.h"
+
+namespace vandra::test {
+
+enum class Driver { SQLite, PostgreSQL };
+Driver driver();
+const char* driverName();
+
+// The connect parameters the program uses.
+std::string connectParams();
+
+// Disconnects sqlca and empties the database behind `ormul`.
+void freshDatabase();
+
+// freshDatabase(), then connects sqlca as the program does and creates the tables.
+void connectFresh();
+
+// Connects a further transaction to the same database (as another workstation).
+void connectOther(Transaction& tx);
+
+// Path of the SQLite file (SQLite only) and the folder of this process's files.
+std::string workDir();
+
+// Defines `ormul` as a data source that does not exist (for connect failures).
+void pointOrmulNowhere();
+
+}  // namespace vandra::test
