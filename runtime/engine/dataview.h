@@ -1,0 +1,104 @@
+#pragma once
+// The data view engine: rows of one definition with their retrieved values,
+// modified flags per column, totals kept up to date, retrieval, save and the
+// text import. No widgets here; the grid widget shows a DataView and a data
+// store is a DataView without one.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/transaction.h"
+#include "engine/definition.h"
+
+namespace vandra::engine {
+
+// Told of every change, so a view can follow the rows and totals.
+class DataViewListener {
+public:
+    virtual ~DataViewListener() = default;
+    virtual void rowsReset() {}                                // retrieve, reset
+    virtual void rowsAppended(long /*first*/, long /*count*/) {}  // import (rows from 1)
+    virtual void cellChanged(long /*row*/, int /*column*/) {}   // setitem (row from 1, column 0-based)
+    virtual void totalsChanged() {}
+};
+
+class DataView {
+public:
+    DataView();
+    explicit DataView(const std::string& definitionName);
+    virtual ~DataView();
+    DataView(const DataView&) = delete;
+    DataView& operator=(const DataView&) = delete;
+
+    // The definition (data object) by name; drops all rows.
+    void setDataObject(const std::string& definitionName);
+    const Definition& def() const;
+    bool hasDefinition() const;
+
+    int settransobject(Transaction& tx);
+    Transaction* transobject() const;
+
+    // Replaces the rows by the query result, sorted; returns the row count or -1
+    // (the error text is in lastError() and in the transaction).
+    long retrieve(const std::vector<Value>& arguments = {});
+    long rowcount() const;
+    void reset();  // drops every row
+
+    // Typed reads; rows from 1, columns by name or by number from 1. Null for a
+    // null value, a wrong row or an unknown column.
+    std::optional<std::string> getitemstring(long row, const std::string& column) const;
+    std::optional<std::string> getitemstring(long row, int column) const;
+    NDecimal getitemdecimal(long row, const std::string& column) const;
+    NDateTime getitemdatetime(long row, const std::string& column) const;
+    const Value& item(long row, int column) const;  // column 0-based
+
+    // Stores a value (converted to the column's type) and marks the cell
+    // modified. Returns 1, or -1 for a wrong row, an unknown column or a value
+    // that does not convert.
+    int setitem(long row, const std::string& column, const Value& value);
+    int setitem(long row, int column, const Value& value);  // column 0-based
+
+    // Puts the text being edited in the grid into its row (1, or -1 when the
+    // text does not convert). Without a grid there is nothing to accept.
+    int accepttext();
+    void setAcceptTextHandler(std::function<int()> handler);
+
+    // Writes every modified row through the transaction, one UPDATE per row of
+    // the writable columns that changed, located by the retrieved key and the
+    // retrieved values of the changed columns. Returns 1, or -1 on the first
+    // failure (a statement error, a row that matches nothing, a value too wide);
+    // lastError() then says which certificate and why. Neither commits nor rolls
+    // back, and the modified flags stay until resetupdate().
+    int update();
+    int resetupdate();
+    bool isModified(long row) const;
+    bool isModified(long row, int column) const;
+    long modifiedCount() const;
+
+    // Appends the records of a tab-separated file (GBK, or UTF-8 with a BOM or
+    // valid throughout) after the rows held. All or nothing: on any error no row
+    // is added and lastError() names the line, the column label and the text.
+    // Returns the number of rows added, or -1.
+    long importfile(const std::string& path);
+
+    // Totals in the order of def().totals: the caption text, a count, or
+    // round(sum(column), places) over non-null values (0 over none).
+    Value total(size_t index) const;
+
+    const std::string& lastError() const;
+
+    void addListener(DataViewListener* listener);
+    void removeListener(DataViewListener* listener);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// A data view without display.
+using DataStore = DataView;
+
+}  // namespace vandra::engine
