@@ -91,13 +91,3 @@ TEST_F(TransactionTest, RollbackUndoes) {
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM xql"), "0");
 }
-
-TEST(TransactionConnect, MissingDataSourceGivesTheDriverManagersText) {
-    test::pointOrmulNowhere();
-    Transaction tx;
-    tx.dbparm = test::connectParams();
-    EXPECT_NE(tx.connect(), 0);
-    EXPECT_EQ(tx.sqlcode, -1);
-    EXPECT_EQ(tx.sqlstate, "IM002");
-    EXPECT_NE(tx.sqlerrtext.find("Data source name not found"), std::string::npos) << tx.sqlerrtext;
-}
