@@ -28,7 +28,7 @@ struct DateTime {
     Date date;
     Time time;
     DateTime() = default;
-    DateTime(Date d, Time t = {}) : date(d), time(t) {}
+    explicit DateTime(Date d, Time t = {}) : date(d), time(t) {}
     static DateTime now();
     // "yyyy-mm-dd hh:mm:ss", "yyyy-mm-dd hh:mm", "yyyy-mm-dd", the same with '/',
     // and a trailing fraction of a second, which is dropped. Null when invalid.
