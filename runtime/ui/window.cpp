@@ -34,8 +34,15 @@ CommandButton* Window::button(const QString& name, const QString& text, int x, i
     return b;
 }
 
+void Window::fitFrameToUnits() {
+    // Window units give the outer size, frame and title bar included.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(QSize(unitsToPixelsX(width_), unitsToPixelsY(height_)) - frame);
+}
+
 void Window::openWindow() {
     show();
+    fitFrameToUnits();
     open();
 }
 

@@ -40,6 +40,7 @@ protected:
     virtual void open() {}
 
 private:
+    void fitFrameToUnits();
     int width_ = 0, height_ = 0;
 };
 

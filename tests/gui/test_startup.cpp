@@ -1,0 +1,35 @@
+// Start-up: the connection on the default transaction decides whether the
+// main window opens or the one connect-failure message is shown.
+#include <QtTest>
+
+#include "model/schema.h"
+#include "support/gui.h"
+#include "support/testdb.h"
+#include "ui/registry.h"
+#include "vandra.h"
+#include "win_main.h"
+
+using namespace vandra;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void reachableDatabaseOpensTheMainWindowWithTheTables() {
+        test::freshDatabase();
+        test::ScriptedDialogs dialogs;
+        application app;
+        app.create();
+        QVERIFY(app.open({}));
+        QVERIFY(dialogs.messages.empty());
+        QVERIFY(ui::ref<win_main>().isOpen());
+        QVERIFY(ui::ref<win_main>().get()->isVisible());
+        QVERIFY(!sqlca().autocommit);
+        QCOMPARE(QString::fromStdString(sqlca().dbparm), QStringLiteral("ConnectString='DSN=ormul;UID=dba;PWD=73461'"));
+        for (const auto& t : model::tables()) QVERIFY2(model::tableExists(sqlca(), t.name), t.name.c_str());
+        ui::ref<win_main>().get()->close();
+        app.destroy();
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"

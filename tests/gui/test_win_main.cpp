@@ -1,0 +1,131 @@
+// The launcher window: layout in window units, centring, and the buttons that
+// open the work windows.
+#include <QtTest>
+
+#include "f_window_center.h"
+#include "support/gui.h"
+#include "ui/registry.h"
+#include "ui/units.h"
+#include "win_bcsj_gj.h"
+#include "win_bcsj_xql.h"
+#include "win_bsjs.h"
+#include "win_main.h"
+#include "win_zsjs.h"
+
+using namespace vandra;
+
+namespace {
+
+QRect unitsRect(int x, int y, int w, int h) {
+    return {ui::unitsToPixelsX(x), ui::unitsToPixelsY(y), ui::unitsToPixelsX(w), ui::unitsToPixelsY(h)};
+}
+
+// A window wider than the offscreen screen (800 pixels).
+class WideWindow : public ui::Window {
+public:
+    WideWindow() : ui::Window("wide") { setup("wide", 6000, 400); }
+};
+
+void closeAll() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class WinMainTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { closeAll(); }
+
+    void controlsHaveTheirCaptionsPlacesAndFonts() {
+        win_main* w = ui::ref<win_main>().open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("数据接收程序"));
+        struct Expect { const char* name; const char* text; int x, y, w, h; };
+        const Expect controls[] = {
+            {"cb_5", "挂件类数据", 1390, 452, 494, 112}, {"cb_4", "镶嵌类数据", 1390, 224, 494, 112},
+            {"cb_3", "退      出", 878, 744, 507, 112}, {"cb_2", "导入钻石数据", 352, 460, 494, 112},
+            {"cb_1", "导入宝石数据", 352, 228, 494, 112},
+        };
+        for (const auto& c : controls) {
+            auto* b = test::child<QPushButton>(w, c.name);
+            QVERIFY2(b, c.name);
+            QCOMPARE(b->text(), QString::fromUtf8(c.text));
+            QCOMPARE(b->geometry(), unitsRect(c.x, c.y, c.w, c.h));
+            QCOMPARE(b->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(b->font().pointSize(), 10);
+        }
+        auto* gb1 = test::child<QGroupBox>(w, "gb_1");
+        QCOMPARE(gb1->title(), QStringLiteral("第1步:导入数据"));
+        QCOMPARE(gb1->geometry(), unitsRect(261, 92, 699, 588));
+        QCOMPARE(gb1->font().weight(), QFont::Bold);
+        QCOMPARE(test::child<QGroupBox>(w, "gb_2")->title(), QStringLiteral("第2步:补充数据"));
+        auto* st1 = test::child<QLabel>(w, "st_1");
+        QCOMPARE(st1->text(), QStringLiteral("测试版2007年10月"));
+        QCOMPARE(st1->font().pointSize(), 8);
+        QCOMPARE(st1->palette().color(QPalette::WindowText), QColor(0, 128, 128));
+    }
+
+    void centredOffsetTruncatesTowardZero() {
+        const int cases[][3] = {{107, 100, 3}, {93, 100, -3}, {108, 100, 4}, {100, 100, 0}, {99, 100, 0}, {0, 2354, -1177}};
+        for (const auto& c : cases) QCOMPARE(centeredOffset(c[0], c[1]), c[2]);
+    }
+
+    void mainWindowOpensCentred() {
+        win_main* w = ui::ref<win_main>().open();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        // The stored size is the whole window, frame included, as is its position.
+        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1076)));
+        const QPoint centre = w->frameGeometry().center();
+        QVERIFY(qAbs(centre.x() - screen.center().x()) <= 2);
+        QVERIFY(qAbs(centre.y() - screen.center().y()) <= 2);
+    }
+
+    void windowWiderThanTheScreenGetsANegativePosition() {
+        WideWindow w;
+        w.show();
+        f_window_center(w);
+        QVERIFY(w.pos().x() < 0);
+        QVERIFY(w.updatesEnabled());
+    }
+
+    void buttonsOpenTheWorkWindowsOnce() {
+        win_main* w = ui::ref<win_main>().open();
+        test::child<QPushButton>(w, "cb_1")->click();
+        test::child<QPushButton>(w, "cb_2")->click();
+        test::child<QPushButton>(w, "cb_4")->click();
+        test::child<QPushButton>(w, "cb_5")->click();
+        QVERIFY(ui::ref<win_bsjs>().isOpen());
+        QVERIFY(ui::ref<win_zsjs>().isOpen());
+        QVERIFY(ui::ref<win_bcsj_xql>().isOpen());
+        QVERIFY(ui::ref<win_bcsj_gj>().isOpen());
+        QCOMPARE(ui::ref<win_bsjs>().get()->windowTitle(), QStringLiteral("宝石接收窗口"));
+        QCOMPARE(ui::ref<win_zsjs>().get()->windowTitle(), QStringLiteral("钻石接收窗口"));
+        QCOMPARE(ui::ref<win_bcsj_xql>().get()->windowTitle(), QStringLiteral("补充镶嵌类窗口"));
+        QCOMPARE(ui::ref<win_bcsj_gj>().get()->windowTitle(), QStringLiteral("补充挂件类窗口"));
+        win_zsjs* first = ui::ref<win_zsjs>().get();
+        test::child<QPushButton>(w, "cb_2")->click();  // brings the open one forward
+        QCOMPARE(ui::ref<win_zsjs>().get(), first);
+        int zsjs = 0;
+        for (QWidget* t : QApplication::topLevelWidgets()) zsjs += t->objectName() == "win_zsjs";
+        QCOMPARE(zsjs, 1);
+    }
+
+    void exitClosesOnlyTheMainWindow() {
+        win_main* w = ui::ref<win_main>().open();
+        test::child<QPushButton>(w, "cb_2")->click();
+        test::child<QPushButton>(w, "cb_3")->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!ui::ref<win_main>().isOpen());
+        QVERIFY(ui::ref<win_zsjs>().isOpen());
+        QVERIFY(ui::ref<win_zsjs>().get()->isVisible());
+        ui::ref<win_zsjs>().get()->close();
+        QCoreApplication::processEvents();
+        // With no window of the program left, the application's event loop ends.
+        for (QWidget* t : QApplication::topLevelWidgets()) QVERIFY(!t->isVisible());
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+    }
+};
+
+QTEST_MAIN(WinMainTest)
+#include "test_win_main.moc"
