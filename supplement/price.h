@@ -1,0 +1,56 @@
+#pragma once
+// Price, selling price and profit of an item, in exact decimal arithmetic.
+// Each item class has its own defaults, order and null handling; both round
+// the price and the selling price to two places (half away from zero) and
+// leave the profit unrounded.
+#include <functional>
+#include <string>
+
+#include "values/decimal.h"
+
+namespace vandra::engine {
+class DataView;
+}
+
+namespace vandra::supplement {
+
+struct PendantInputs {
+    NDecimal jj, zl, fy, xs, zk;
+};
+
+struct InlaidInputs {
+    NDecimal jj, zl, shj, shz, fy, xs, zk;
+};
+
+struct PriceResult {
+    NDecimal jg, sj, sy;
+};
+
+// Pendant items: every missing input has a default and a zero coefficient or
+// discount counts as 1, so all three results always have a value.
+PriceResult pendantPrice(const PendantInputs& in);
+
+// Inlaid items: as pendant items with the stone term added, except that a
+// missing discount stays missing and leaves the selling price and profit empty.
+PriceResult inlaidPrice(const InlaidInputs& in);
+
+// Outcome of a pass over the rows of a grid.
+struct ComputeOutcome {
+    long rows = 0;        // rows given new results
+    long failedRow = 0;   // the row at which the pass stopped, 0 when none
+    bool cancelled = false;
+    std::string error;    // why it stopped at failedRow
+    bool ok() const { return failedRow == 0 && !cancelled; }
+};
+
+// Told the number of rows done so far; returning false stops the pass.
+using RowProgress = std::function<bool(long done)>;
+
+// Reads the inputs of every row, computes and stores jg, sj and sy in that
+// order. The pendant pass first puts a cell still being edited into its row;
+// the inlaid pass uses the values as last accepted. Rows already done keep
+// their results when a pass stops early.
+ComputeOutcome computePendantRows(engine::DataView& dw, const RowProgress& progress = {});
+ComputeOutcome computeInlaidRows(engine::DataView& dw, const RowProgress& progress = {});
+
+}  // namespace vandra::supplement
