@@ -1,12 +1,23 @@
 #pragma once
-#include "ui/window.h"
+// 钻石接收窗口: diamond certificate records from a text file into the grid,
+// then every row into xql (镶嵌) or gj (挂件) as a new, unsold item.
+#include "reception/reception_window.h"
 
 namespace vandra {
 
-class win_zsjs : public ui::Window {
+class win_zsjs : public reception::ReceptionWindow {
     Q_OBJECT
 public:
     win_zsjs();
+
+protected:
+    void cb_1_clicked() override;
+    void cb_2_clicked() override;
+    void cb_3_clicked() override;
+    reception::ReceptionRecord readRow(long xhbl) const override;
+
+private:
+    void create();
 };
 
 }  // namespace vandra

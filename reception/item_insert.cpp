@@ -1,0 +1,44 @@
+#include "reception/item_insert.h"
+
+namespace vandra::reception {
+namespace {
+
+// The sale state of a newly received item: "未售出", bound like any other value
+// so that no Chinese text stands inside the SQL.
+const std::string kNotSold = "未售出";
+
+std::string insertSql(const Target& target) {
+    return "INSERT INTO " + target.table + " (zsh, " + target.nameColumn + ", zl, jyrq, sc) VALUES (?, ?, ?, ?, ?)";
+}
+
+bool isDuplicateKey(const Transaction& tx) {
+    return tx.sqlstate == "23505" || tx.sqlerrtext.find("UNIQUE constraint failed") != std::string::npos;
+}
+
+std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
+    if (isDuplicateKey(tx)) return "编号已存在：" + record.zsh.value_or("");
+    return "数据库拒绝存入：" + tx.sqlerrtext;
+}
+
+}  // namespace
+
+std::optional<std::string> insertItem(Transaction& tx, const Target& target, const ReceptionRecord& record) {
+    const int rc = tx.execute(insertSql(target),
+                              {ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
+                               ColumnType::Text},
+                              {toValue(record.zsh), toValue(record.jdjg), toValue(record.zl),
+                               toValue(record.jyrq), Value(kNotSold)});
+    if (rc != 0) {
+        std::string why = rejection(tx, record);
+        tx.rollback();
+        return why;
+    }
+    if (tx.commit() != 0) {
+        std::string why = "提交失败：" + tx.sqlerrtext;
+        tx.rollback();
+        return why;
+    }
+    return std::nullopt;
+}
+
+}  // namespace vandra::reception

@@ -1,0 +1,70 @@
+#include "reception/reception_window.h"
+
+#include <QCloseEvent>
+
+#include "db/transaction.h"
+#include "reception/import_folder.h"
+#include "reception/save_loop.h"
+#include "ui/dialogs.h"
+
+namespace vandra::reception {
+namespace {
+
+const QString kNotice = QStringLiteral("提示：");
+
+// Columns kept in view on the left while the grid scrolls sideways: 选择, 类别, 编号.
+constexpr int kFrozenColumns = 3;
+
+}  // namespace
+
+ReceptionWindow::ReceptionWindow(const QString& name) : ui::Window(name) {}
+
+ui::FontSpec ReceptionWindow::buttonFont() { return {QStringLiteral("Arial"), 10, 400}; }
+
+void ReceptionWindow::wireEvents() {
+    connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
+    connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
+    connect(cb_3, &QPushButton::clicked, this, [this] { cb_3_clicked(); });
+    setTabOrder(cb_1, dw_1);
+    setTabOrder(dw_1, cb_2);
+    setTabOrder(cb_2, cb_3);
+    dw_1->setFrozenColumns(kFrozenColumns);
+}
+
+void ReceptionWindow::receiveFile() {
+    QString pname, fname;
+    if (!ui::dialogs().fileOpen(this, QStringLiteral("选择宝石数据文件："), pname, fname, QStringLiteral("txt"),
+                                QStringLiteral("接收的文件类型是(*.txt),*.txt"), lastImportFolder()))
+        return;
+    rememberImportFolder(pname);
+    // The full path, so the file is found whatever the current folder is.
+    if (dw_1->importfile(pname.toStdString()) < 0)
+        ui::messagebox(this, kNotice,
+                       QString::fromStdString(dw_1->lastError()) + QStringLiteral("\n文件中的记录均未接收。"));
+}
+
+void ReceptionWindow::saveGrid() {
+    setSaving(true);
+    const SaveOutcome outcome =
+        saveRows(this, dw_1->rowcount(), [this](long row) { return readRow(row); }, dw_1->def(), sqlca());
+    setSaving(false);
+    if (outcome.unknownCategoryRow > 0)
+        ui::messagebox(this, kNotice, QString::fromStdString(unknownCategoryText(outcome.unknownCategoryRow)));
+    ui::messagebox(this, kNotice, QString::fromStdString(summaryText(outcome)));
+}
+
+void ReceptionWindow::setSaving(bool on) {
+    saving_ = on;
+    for (QWidget* w : {static_cast<QWidget*>(cb_1), static_cast<QWidget*>(cb_2), static_cast<QWidget*>(cb_3),
+                       static_cast<QWidget*>(dw_1)})
+        w->setEnabled(!on);
+}
+
+void ReceptionWindow::closeEvent(QCloseEvent* event) {
+    if (saving_)
+        event->ignore();
+    else
+        ui::Window::closeEvent(event);
+}
+
+}  // namespace vandra::reception

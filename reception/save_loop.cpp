@@ -1,0 +1,62 @@
+#include "reception/save_loop.h"
+
+#include "reception/item_insert.h"
+#include "ui/progress.h"
+
+namespace vandra::reception {
+namespace {
+
+// The summary lists at most this many refused rows; the rest are counted.
+constexpr size_t kListedRefusals = 20;
+
+std::string rowText(long row) { return "第" + std::to_string(row) + "行"; }
+
+// Checks and stores one row of a known category; the reason when it was not stored.
+std::optional<std::string> storeRow(Transaction& tx, const Target& target, const ReceptionRecord& record,
+                                    const engine::Definition& grid) {
+    if (auto why = refusalOf(record, target, grid)) return why;
+    return insertItem(tx, target, record);
+}
+
+}  // namespace
+
+SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, const engine::Definition& grid,
+                     Transaction& tx) {
+    SaveOutcome outcome;
+    ui::Progress progress(parent, QStringLiteral("正在存盘……"), addrow);
+    for (long xhbl = 1; xhbl <= addrow; ++xhbl) {
+        if (!progress.step(xhbl - 1)) {
+            outcome.cancelledAtRow = xhbl;
+            break;
+        }
+        const ReceptionRecord record = readRow(xhbl);
+        const std::optional<Target> target = targetOf(record.syh);
+        if (!target) {
+            outcome.unknownCategoryRow = xhbl;
+            break;
+        }
+        if (auto why = storeRow(tx, *target, record, grid))
+            outcome.refusals.push_back(rowText(xhbl) + "：" + *why);
+        else
+            ++outcome.stored;
+    }
+    return outcome;
+}
+
+std::string unknownCategoryText(long row) { return rowText(row) + "数据类型错误"; }
+
+std::string summaryText(const SaveOutcome& outcome) {
+    std::string text = "共存入" + std::to_string(outcome.stored) + "条记录。";
+    if (!outcome.refusals.empty()) {
+        text += "\n未存入" + std::to_string(outcome.refusals.size()) + "条：";
+        for (size_t i = 0; i < outcome.refusals.size() && i < kListedRefusals; ++i)
+            text += "\n" + outcome.refusals[i];
+        if (outcome.refusals.size() > kListedRefusals)
+            text += "\n……另有" + std::to_string(outcome.refusals.size() - kListedRefusals) + "条未列出。";
+    }
+    if (outcome.cancelledAtRow > 0)
+        text += "\n存盘已取消，" + rowText(outcome.cancelledAtRow) + "起未存入。";
+    return text;
+}
+
+}  // namespace vandra::reception
