@@ -1,6 +1,7 @@
 #include "vandra.h"
 
 #include "db/transaction.h"
+#include "model/definitions.h"
 #include "model/schema.h"
 #include "ui/dialogs.h"
 #include "ui/registry.h"
@@ -11,6 +12,7 @@ namespace vandra {
 void application::create() {
     appname = "vandra";
     sqlca();  // the default transaction exists from here on
+    model::registerDefinitions();
 }
 
 void application::destroy() { sqlca().disconnect(); }

@@ -1,6 +1,7 @@
 #include "db/transaction.h"
 
 #include <clocale>
+#include <cctype>
 #include <cstring>
 #include <langinfo.h>
 
@@ -8,6 +9,15 @@ namespace vandra {
 namespace {
 
 bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+// A SELECT reads only; anything else may leave changes to commit.
+bool isQuery(const std::string& sql) {
+    size_t i = sql.find_first_not_of(" \t\r\n(");
+    if (i == std::string::npos) return false;
+    std::string word = sql.substr(i, 6);
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return word == "SELECT";
+}
 
 SQLCHAR* uc(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
 
@@ -97,6 +107,7 @@ int Statement::execute(const std::vector<ColumnType>& types, const std::vector<V
     for (size_t i = 0; i < params.size(); ++i) bind(int(i), types[i], params[i]);
     const SQLRETURN rc = SQLExecute(stmt_);
     const int code = tx_.record(rc, SQL_HANDLE_STMT, stmt_);
+    if (code >= 0 && !isQuery(sql_)) tx_.notePendingWrite();
     if (code == 0) {
         SQLLEN rows = 0;
         if (ok(SQLRowCount(stmt_, &rows))) rowCount_ = rows;
@@ -229,6 +240,7 @@ int Transaction::disconnect() {
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         dbc_ = SQL_NULL_HDBC;
+        pendingWrites_ = false;
     }
     if (env_ != SQL_NULL_HENV) {
         SQLFreeHandle(SQL_HANDLE_ENV, env_);
@@ -244,6 +256,13 @@ int Transaction::commit() {
         sqlerrtext = "没有连接数据库";
         return -1;
     }
+    const int code = record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
+    if (code == 0) pendingWrites_ = false;
+    return code;
+}
+
+int Transaction::endReadOnly() {
+    if (!connected() || autocommit || pendingWrites_) return 0;
     return record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
 }
 
@@ -253,6 +272,7 @@ int Transaction::rollback() {
         sqlerrtext = "没有连接数据库";
         return -1;
     }
+    pendingWrites_ = false;
     return record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
 }
 

@@ -75,6 +75,15 @@ public:
     int disconnect();
     int commit();
     int rollback();
+    // True once a statement other than a SELECT has run since the last commit
+    // or rollback.
+    bool hasPendingWrites() const { return pendingWrites_; }
+    // Ends a transaction that has only read (a COMMIT with nothing to commit),
+    // so a later write does not start from a stale SQLite snapshot and a
+    // PostgreSQL session does not stay idle in a transaction. Leaves pending
+    // writes alone. Returns 0, or -1 with the driver's text.
+    int endReadOnly();
+    void notePendingWrite() { pendingWrites_ = true; }
     bool connected() const { return dbc_ != SQL_NULL_HDBC; }
 
     // Status of the last operation: 0 ok, 100 not found, -1 error.
@@ -109,6 +118,7 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     std::string dbmsName_;
+    bool pendingWrites_ = false;
     std::vector<std::pair<std::string, std::unique_ptr<Statement>>> cache_;
 };
 

@@ -52,7 +52,9 @@ public:
     std::optional<std::string> getitemstring(long row, int column) const;
     NDecimal getitemdecimal(long row, const std::string& column) const;
     NDateTime getitemdatetime(long row, const std::string& column) const;
-    const Value& item(long row, int column) const;  // column 0-based
+    Value item(long row, int column) const;  // column 0-based
+    // The value the cell had when retrieved (its current value when unchanged).
+    Value originalItem(long row, int column) const;
 
     // Stores a value (converted to the column's type) and marks the cell
     // modified. Returns 1, or -1 for a wrong row, an unknown column or a value
@@ -88,6 +90,10 @@ public:
     Value total(size_t index) const;
 
     const std::string& lastError() const;
+
+    // Rows of the child definition of a drop-down column, read through the
+    // transaction whenever this view is retrieved; null when not a child.
+    const DataView* dropDownRows(const std::string& definitionName) const;
 
     void addListener(DataViewListener* listener);
     void removeListener(DataViewListener* listener);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "model/definitions.h"
 #include "model/schema.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +34,7 @@ void writeIni(const std::string& body, const char* file = "odbc.ini") {
 
 void sqliteIni() {
     writeIni("[ormul]\nDriver=SQLite3\nDatabase=" + workDir() + "/vandra.db\n"
-             "Timeout=2000\nJournalMode=WAL\nSyncPragma=NORMAL\n");
+             "Timeout=2000\nJournalMode=WAL\nSyncPragma=" + env("VANDRA_SQLITE_SYNC", "NORMAL") + "\n");
 }
 
 void postgresIni() {
@@ -75,6 +76,7 @@ std::string workDir() {
 }
 
 void freshDatabase() {
+    model::registerDefinitions();
     sqlca().disconnect();
     if (driver() == Driver::SQLite) {
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(workDir() + "/vandra.db" + suffix);
@@ -88,6 +90,7 @@ void freshDatabase() {
 }
 
 void connectFresh() {
+    model::registerDefinitions();
     freshDatabase();
     Transaction& tx = sqlca();
     tx.dbms = "ODBC";

@@ -1,0 +1,224 @@
+#include "model/definitions.h"
+
+#include <set>
+
+#include "engine/definition.h"
+#include "model/tables.h"
+
+namespace vandra::model {
+namespace {
+
+using engine::Definition;
+using engine::DisplayColumn;
+using engine::EditStyle;
+using engine::Total;
+
+// All columns of the table, in table order, with type and width; every
+// column writable except those named.
+Definition fromTable(const char* name, const char* tableName, const std::set<std::string>& notWritable = {}) {
+    const Table& t = table(tableName);
+    Definition d;
+    d.name = name;
+    d.table = t.name;
+    d.key = t.key;
+    std::string list;
+    for (const TableColumn& c : t.columns) {
+        engine::ResultColumn r;
+        r.name = c.name;
+        r.type = c.type;
+        r.width = c.width;
+        r.precision = kDecimalPrecision;
+        r.scale = scaleOf(c);
+        r.writable = !notWritable.count(c.name);
+        d.columns.push_back(r);
+        list += (list.empty() ? "" : ", ") + t.name + "." + c.name;
+    }
+    d.select = "SELECT " + list + " FROM " + t.name;
+    return d;
+}
+
+// The inspection-date range of the supplement and reception definitions.
+void byInspectionDate(Definition& d) {
+    d.select += " WHERE " + d.table + ".jyrq >= ? AND " + d.table + ".jyrq <= ?";
+    d.arguments = {{"s1", ColumnType::DateTime}, {"s2", ColumnType::DateTime}};
+    d.sort = {"zsh"};
+}
+
+DisplayColumn edit(const char* column, const char* label, const char* format = "") {
+    DisplayColumn c;
+    c.column = column;
+    c.label = label;
+    c.format = format;
+    return c;
+}
+
+DisplayColumn dropDown(const char* column, const char* label, const char* child, const char* childColumn) {
+    DisplayColumn c = edit(column, label);
+    c.style = EditStyle::DropDown;
+    c.dropDefinition = child;
+    c.dropDataColumn = c.dropDisplayColumn = childColumn;
+    return c;
+}
+
+DisplayColumn checkBox(const char* column, const char* label) {
+    DisplayColumn c = edit(column, label, "[general]");
+    c.style = EditStyle::CheckBox;
+    return c;
+}
+
+DisplayColumn category(const char* column, const char* label) {
+    DisplayColumn c = edit(column, label);
+    c.style = EditStyle::CodeList;
+    c.codes = {{"镶嵌", "镶嵌"}, {"挂件", "挂件"}};
+    return c;
+}
+
+Total caption(const char* under, const char* text) {
+    Total t;
+    t.underColumn = under;
+    t.text = text;
+    return t;
+}
+
+Total count(const char* under, const char* column, const char* format = "") {
+    Total t;
+    t.kind = Total::Kind::Count;
+    t.underColumn = under;
+    t.column = column;
+    t.format = format;
+    return t;
+}
+
+Total sum(const char* column, int places, const char* format = "") {
+    Total t;
+    t.kind = Total::Kind::Sum;
+    t.underColumn = t.column = column;
+    t.places = places;
+    t.format = format;
+    return t;
+}
+
+Definition pendantItems() {
+    Definition d = fromTable("datawin_jk_gj", "gj", {"zsh", "scsj", "sc"});
+    byInspectionDate(d);
+    d.display = {edit("zsh", "证书号", "[general]"),
+                 edit("mc", "名称"),
+                 dropDown("pm", "品名", "datawin_pmmc", "pm"),
+                 dropDown("cl", "材料", "dadawin_clmc", "mc"),
+                 edit("zl", "重量", "0.000"),
+                 edit("jj", "进价"),
+                 edit("fy", "费用"),
+                 edit("xs", "定价系数"),
+                 edit("jg", "价格", "0.00"),
+                 edit("zk", "折扣", "[general]"),
+                 edit("sj", "售价"),
+                 edit("sy", "收益"),
+                 dropDown("cm", "厂名", "datawin_sccj", "cm"),
+                 dropDown("cz", "厂址", "datawin_sccj", "cz"),
+                 dropDown("cd", "产地", "datawin_sccj", "cd"),
+                 dropDown("jxs", "经销商", "datawin_jxs", "mc"),
+                 edit("gjzl", "种类"),
+                 edit("jhsj", "进货日期"),
+                 edit("jyrq", "检验日期", "[shortdate] [time]")};
+    // The certificate number is not written by a save, so it is not editable:
+    // a typed change would show in the grid and then silently not be kept.
+    d.display[0].readOnly = true;
+    d.totals = {caption("zsh", "小计"), count("mc", "zsh", "[general]"), sum("zl", 3), sum("jj", 2),
+                sum("fy", 2), sum("jg", 2), sum("sj", 2), sum("sy", 2)};
+    d.totals[0].format = "[general]";
+    return d;
+}
+
+Definition inlaidItems() {
+    Definition d = fromTable("datawin_jk_xql", "xql");
+    byInspectionDate(d);
+    d.display = {edit("zsh", "证书号", "[general]"),
+                 edit("bsmc", "宝石名称"),
+                 dropDown("mc", "金名", "datawin_mcmc", "mc"),
+                 dropDown("pm", "品名", "datawin_pmmc", "pm"),
+                 dropDown("cl", "材料", "dadawin_clmc", "mc"),
+                 dropDown("hl", "含量", "dadawin_hlmc", "hl"),
+                 edit("jg", "价格", "[general]"),
+                 edit("qkh", "圈口号"),
+                 edit("jd", "净度"),
+                 edit("jj", "金进价(元/克)", "[General]"),
+                 edit("zl", "重量", "[general]"),
+                 edit("shj", "石价"),
+                 edit("shz", "石重"),
+                 edit("fy", "费用"),
+                 edit("xs", "定价系数"),
+                 edit("zk", "折扣"),
+                 edit("sj", "售价"),
+                 edit("sy", "收益"),
+                 edit("jhsj", "进货时间", "[shortdate] [time]"),
+                 edit("jyrq", "检验日期"),
+                 dropDown("cm", "厂名", "datawin_sccj", "cm"),
+                 dropDown("cz", "厂址", "datawin_sccj", "cz"),
+                 dropDown("cd", "产地", "datawin_sccj", "cd"),
+                 dropDown("jxs", "经销商", "datawin_jxs", "mc")};
+    d.totals = {caption("zsh", "小计"), count("bsmc", "zsh"), sum("jg", 2, "[general]"), sum("jj", 2, "[General]"),
+                sum("zl", 3), sum("shj", 2), sum("shz", 3), sum("fy", 2), sum("sj", 2), sum("sy", 2)};
+    return d;
+}
+
+Definition diamondCertificates() {
+    Definition d = fromTable("datawin_zs", "zs_zs");
+    byInspectionDate(d);
+    d.display = {checkBox("dy", "选择"),      category("syh", "类别"),     edit("zsh", "编号"),
+                 edit("jdjg", "检验结论"),    edit("zl", "总质量"),        edit("xz", "形状"),
+                 edit("ys", "颜色级别"),      edit("jd", "净度级别"),      edit("tkb", "台宽比"),
+                 edit("tsb", "亭深比"),       edit("gjsjc", "贵金属检测"), edit("cxm", "查询码"),
+                 edit("pzdj", "品质等级"),    edit("xcd", "相片存放地址"), edit("bz", "备注", "[General]"),
+                 edit("jdz", "检验人"),       edit("fzr", "审核人"),
+                 edit("jyrq", "检验日期", "[shortdate] [time]")};
+    d.totals = {caption("dy", "合计"), count("jdjg", "jdjg", "[general]")};
+    return d;
+}
+
+Definition gemstoneCertificates() {
+    Definition d = fromTable("datawin_bs", "zs_bs");
+    byInspectionDate(d);
+    DisplayColumn mass = edit("zl", "总质量", "###,##0.###");
+    mass.style = EditStyle::EditMask;
+    mass.mask = "###,##0.###";
+    d.display = {checkBox("dy", "选择"),   category("syh", "类别"),     edit("zsh", "编号"),
+                 edit("jdjg", "检验结论"), mass,                        edit("xz", "形状"),
+                 edit("ys", "颜色"),       edit("pgjc", "金属检测"),    edit("fdgc", "放大观察"),
+                 edit("fgjjc", "相片存放地址"), edit("bz", "备注"),     edit("jdz", "检验人"),
+                 edit("fzr", "审核人"),    edit("cxm", "查询码"),
+                 edit("jyrq", "检验日期", "[shortdate] [time]")};
+    d.totals = {caption("dy", "合计"), count("zsh", "zsh", "[general]")};
+    return d;
+}
+
+std::vector<Definition> codeDefinitions() {
+    Definition clmc = fromTable("dadawin_clmc", "clmc");
+    clmc.display = {edit("mc", "名称", "[general]"), dropDown("hl", "含量", "dadawin_hlmc", "hl"),
+                    edit("jj", "市价", "[General]")};
+    Definition hlmc = fromTable("dadawin_hlmc", "hlmc");
+    hlmc.display = {edit("hl", "", "[general]")};
+    Definition mcmc = fromTable("datawin_mcmc", "mcmc");
+    mcmc.display = {edit("mc", "", "[general]")};
+    Definition pmmc = fromTable("datawin_pmmc", "pmmc");
+    pmmc.display = {edit("pm", "", "[general]")};
+    Definition sccj = fromTable("datawin_sccj", "sccj");
+    sccj.display = {edit("cm", "厂名", "[general]"), edit("cz", "厂址"), edit("cd", "产地"), edit("pp", "品牌")};
+    Definition jxs = fromTable("datawin_jxs", "jxs");
+    jxs.display = {edit("mc", "名称", "[general]"), edit("dz", "地址"), edit("lxr", "联系人"), edit("dh", "电话")};
+    jxs.headerPoints = 9;
+    return {clmc, hlmc, mcmc, pmmc, sccj, jxs};
+}
+
+}  // namespace
+
+void registerDefinitions() {
+    static const bool done = [] {
+        for (Definition d : {pendantItems(), inlaidItems(), diamondCertificates(), gemstoneCertificates()})
+            engine::registerDefinition(std::move(d));
+        for (Definition d : codeDefinitions()) engine::registerDefinition(std::move(d));
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace vandra::model

@@ -1,0 +1,208 @@
+#include "engine/cellcodec.h"
+
+#include <cstring>
+
+namespace vandra::engine {
+namespace {
+
+enum Tag : uint8_t { kNull = 0, kText = 1, kSmallDecimal = 2, kBigDecimal = 3, kDateTime = 4 };
+
+void putVarint(std::string& out, uint64_t v) {
+    while (v >= 0x80) {
+        out.push_back(char(uint8_t(v) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(char(v));
+}
+
+uint64_t getVarint(const uint8_t*& p) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = *p++;
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) return v;
+    }
+}
+
+uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
+int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
+
+// Year..second in 40 bits: 14 bits year, 4 month, 5 day, 5 hour, 6 minute, 6 second.
+uint64_t packDateTime(const DateTime& t) {
+    uint64_t v = uint64_t(t.date.year & 0x3FFF);
+    v = (v << 4) | uint64_t(t.date.month);
+    v = (v << 5) | uint64_t(t.date.day);
+    v = (v << 5) | uint64_t(t.time.hour);
+    v = (v << 6) | uint64_t(t.time.minute);
+    v = (v << 6) | uint64_t(t.time.second);
+    return v;
+}
+
+DateTime unpackDateTime(uint64_t v) {
+    DateTime t;
+    t.time.second = int(v & 0x3F), v >>= 6;
+    t.time.minute = int(v & 0x3F), v >>= 6;
+    t.time.hour = int(v & 0x1F), v >>= 5;
+    t.date.day = int(v & 0x1F), v >>= 5;
+    t.date.month = int(v & 0xF), v >>= 4;
+    t.date.year = int(v & 0x3FFF);
+    return t;
+}
+
+template <class T>
+int threeWay(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ encoding
+
+void RowEncoder::addNull() { bytes_.push_back(char(kNull)); }
+
+void RowEncoder::addText(std::string_view text) {
+    bytes_.push_back(char(kText));
+    putVarint(bytes_, text.size());
+    bytes_.append(text);
+}
+
+void RowEncoder::addDecimal(const Decimal& d) {
+    const __int128 u = d.units();
+    if (u >= INT64_MIN && u <= INT64_MAX) {
+        bytes_.push_back(char(kSmallDecimal));
+        bytes_.push_back(char(d.scale()));
+        putVarint(bytes_, zigzag(int64_t(u)));
+        return;
+    }
+    bytes_.push_back(char(kBigDecimal));
+    bytes_.push_back(char(d.scale()));
+    bytes_.append(reinterpret_cast<const char*>(&u), sizeof u);
+}
+
+void RowEncoder::addDateTime(const DateTime& t) {
+    bytes_.push_back(char(kDateTime));
+    const uint64_t v = packDateTime(t);
+    for (int i = 0; i < 5; ++i) bytes_.push_back(char(uint8_t(v >> (8 * i))));
+}
+
+void RowEncoder::add(const Value& v) {
+    if (auto s = std::get_if<std::string>(&v)) addText(*s);
+    else if (auto d = std::get_if<Decimal>(&v)) addDecimal(*d);
+    else if (auto t = std::get_if<DateTime>(&v)) addDateTime(*t);
+    else addNull();
+}
+
+void RowEncoder::addEncoded(const uint8_t* cell) {
+    bytes_.append(reinterpret_cast<const char*>(cell), size_t(nextCell(cell) - cell));
+}
+
+RowBytes RowEncoder::take() {
+    RowBytes row(new uint8_t[bytes_.size()]);
+    std::memcpy(row.get(), bytes_.data(), bytes_.size());
+    bytes_.clear();
+    return row;
+}
+
+// ------------------------------------------------------------------ decoding
+
+const uint8_t* nextCell(const uint8_t* p) {
+    switch (*p++) {
+        case kText: {
+            const uint64_t n = getVarint(p);
+            return p + n;
+        }
+        case kSmallDecimal:
+            ++p;
+            getVarint(p);
+            return p;
+        case kBigDecimal: return p + 1 + sizeof(__int128);
+        case kDateTime: return p + 5;
+        default: return p;
+    }
+}
+
+const uint8_t* cellAt(const uint8_t* row, int column) {
+    for (int i = 0; i < column; ++i) row = nextCell(row);
+    return row;
+}
+
+size_t rowSize(const uint8_t* row, int columns) { return size_t(cellAt(row, columns) - row); }
+
+bool cellIsNull(const uint8_t* cell) { return *cell == kNull; }
+
+std::string_view cellText(const uint8_t* cell) {
+    if (*cell != kText) return {};
+    const uint8_t* p = cell + 1;
+    const uint64_t n = getVarint(p);
+    return {reinterpret_cast<const char*>(p), size_t(n)};
+}
+
+NDecimal cellDecimal(const uint8_t* cell) {
+    const uint8_t* p = cell + 1;
+    if (*cell == kSmallDecimal) {
+        const int scale = *p++;
+        return Decimal::fromUnits(unzigzag(getVarint(p)), scale);
+    }
+    if (*cell == kBigDecimal) {
+        const int scale = *p++;
+        __int128 u;
+        std::memcpy(&u, p, sizeof u);
+        return Decimal::fromUnits(u, scale);
+    }
+    if (*cell == kText) return Decimal::parse(cellText(cell));
+    return std::nullopt;
+}
+
+NDateTime cellDateTime(const uint8_t* cell) {
+    if (*cell == kDateTime) {
+        uint64_t v = 0;
+        for (int i = 0; i < 5; ++i) v |= uint64_t(cell[1 + i]) << (8 * i);
+        return unpackDateTime(v);
+    }
+    if (*cell == kText) return DateTime::parse(cellText(cell));
+    return std::nullopt;
+}
+
+Value decodeCell(const uint8_t* cell) {
+    switch (*cell) {
+        case kText: return std::string(cellText(cell));
+        case kSmallDecimal:
+        case kBigDecimal: return *cellDecimal(cell);
+        case kDateTime: return *cellDateTime(cell);
+        default: return {};
+    }
+}
+
+int compareCells(const uint8_t* a, const uint8_t* b) {
+    const bool an = cellIsNull(a), bn = cellIsNull(b);
+    if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
+    if (*a == kText && *b == kText) return threeWay(cellText(a), cellText(b));
+    if (*a == kDateTime && *b == kDateTime) return threeWay(*cellDateTime(a), *cellDateTime(b));
+    if (auto x = cellDecimal(a), y = cellDecimal(b); x && y) return threeWay(*x, *y);
+    return threeWay(*a, *b);
+}
+
+RowBytes replaceCell(const uint8_t* row, int columns, int column, const Value& v) {
+    const uint8_t* at = cellAt(row, column);
+    const uint8_t* after = nextCell(at);
+    const uint8_t* end = cellAt(after, columns - column - 1);
+    thread_local RowEncoder cell;
+    cell.clear();
+    cell.add(v);
+    const std::string& middle = cell.bytes();
+    const size_t head = size_t(at - row), tail = size_t(end - after);
+    RowBytes out(new uint8_t[head + middle.size() + tail]);
+    std::memcpy(out.get(), row, head);
+    std::memcpy(out.get() + head, middle.data(), middle.size());
+    std::memcpy(out.get() + head + middle.size(), after, tail);
+    return out;
+}
+
+RowBytes copyRow(const uint8_t* row, int columns) {
+    const size_t n = rowSize(row, columns);
+    RowBytes out(new uint8_t[n]);
+    std::memcpy(out.get(), row, n);
+    return out;
+}
+
+}  // namespace vandra::engine

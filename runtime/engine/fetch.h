@@ -1,0 +1,16 @@
+#pragma once
+// Reads the result of a definition's query into encoded rows.
+#include <vector>
+
+#include "db/transaction.h"
+#include "engine/definition.h"
+#include "engine/rowstore.h"
+
+namespace vandra::engine {
+
+// Runs the definition's SELECT with the given arguments and reads every row.
+// Returns the number of rows, or -1 with the driver's text in the transaction.
+long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
+               std::vector<StoredRow>& out);
+
+}  // namespace vandra::engine

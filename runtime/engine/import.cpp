@@ -1,0 +1,116 @@
+#include "engine/import.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/textdecode.h"
+
+namespace vandra::engine {
+namespace {
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+std::string lineText(size_t line) { return "第" + std::to_string(line) + "行"; }
+
+std::string labelOf(const Definition& def, const ResultColumn& c) {
+    const DisplayColumn* shown = def.displayOf(c.name);
+    return shown && !shown->label.empty() ? shown->label : c.name;
+}
+
+class LineReader {
+public:
+    LineReader(const Definition& def, FileEncoding encoding, std::string& error)
+        : def_(def), decoder_(encoding), error_(error) {}
+
+    // Converts one line (without its line end) into a row.
+    bool read(size_t line, std::string_view raw, std::vector<StoredRow>& out) {
+        if (!decoder_.decode(raw, text_)) {
+            error_ = lineText(line) + (decoder_.encoding() == FileEncoding::Gbk
+                                           ? "含有无法识别的字符（文件应为GBK编码）"
+                                           : "含有无法识别的字符（文件应为UTF-8编码）");
+            return false;
+        }
+        splitFields();
+        if (fields_.size() != def_.columns.size()) {
+            error_ = lineText(line) + "有" + std::to_string(fields_.size()) + "个字段，应有" +
+                     std::to_string(def_.columns.size()) + "个。";
+            return false;
+        }
+        for (size_t c = 0; c < fields_.size(); ++c)
+            if (!addField(def_.columns[c], fields_[c])) {
+                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + "无法识别：" + std::string(fields_[c]);
+                return false;
+            }
+        out.push_back({encoder_.take(), nullptr, 0, true});
+        return true;
+    }
+
+private:
+    void splitFields() {
+        fields_.clear();
+        std::string_view rest = text_;
+        for (size_t tab; (tab = rest.find('\t')) != std::string_view::npos; rest.remove_prefix(tab + 1))
+            fields_.push_back(rest.substr(0, tab));
+        fields_.push_back(rest);
+    }
+
+    bool addField(const ResultColumn& c, std::string_view field) {
+        if (field.empty()) {
+            encoder_.addNull();
+            return true;
+        }
+        switch (c.type) {
+            case ColumnType::Text: encoder_.addText(field); return true;
+            case ColumnType::Decimal:
+                if (auto d = Decimal::parse(field)) return encoder_.addDecimal(*d), true;
+                return encoder_.clear(), false;
+            case ColumnType::DateTime:
+                if (auto t = DateTime::parse(field)) return encoder_.addDateTime(*t), true;
+                return encoder_.clear(), false;
+        }
+        return false;
+    }
+
+    const Definition& def_;
+    LineDecoder decoder_;
+    std::string& error_;
+    std::string text_;
+    std::vector<std::string_view> fields_;
+    RowEncoder encoder_;
+};
+
+}  // namespace
+
+bool importRows(const std::string& path, const Definition& def, std::vector<StoredRow>& out,
+                std::string& error) {
+    out.clear();
+    std::string bytes;
+    if (!readWholeFile(path, bytes)) {
+        error = "无法读取文件：" + path;
+        return false;
+    }
+    size_t bom = 0;
+    const FileEncoding encoding = detectEncoding(bytes, bom);
+    LineReader reader(def, encoding, error);
+    std::string_view rest(bytes);
+    rest.remove_prefix(bom);
+    for (size_t line = 1; !rest.empty(); ++line) {
+        const size_t end = rest.find('\n');
+        std::string_view raw = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (raw.empty()) continue;
+        if (!reader.read(line, raw, out)) {
+            out.clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace vandra::engine

@@ -1,0 +1,49 @@
+#pragma once
+// The rows a data view holds: each row's current cells, the cells it had
+// when retrieved (kept only once the row is first modified), a modified flag
+// per column and whether the row was appended rather than retrieved.
+// Rows are numbered from 0 here; the data view's interface counts from 1.
+#include <cstdint>
+#include <vector>
+
+#include "engine/cellcodec.h"
+
+namespace vandra::engine {
+
+struct StoredRow {
+    RowBytes current;
+    RowBytes original;      // null until the row is first modified
+    uint64_t modified = 0;  // bit per column
+    bool appended = false;  // added by an import, not read from the database
+};
+
+class RowStore {
+public:
+    static constexpr int kMaxColumns = 64;
+
+    void setColumns(int columns) { columns_ = columns; rows_.clear(); }
+    int columns() const { return columns_; }
+    size_t size() const { return rows_.size(); }
+    void clear() { rows_.clear(); }
+    void replace(std::vector<StoredRow> rows) { rows_ = std::move(rows); }
+    void append(std::vector<StoredRow>& rows);
+
+    const uint8_t* cell(size_t row, int column) const { return cellAt(rows_[row].current.get(), column); }
+    // The cell as the row was retrieved (the current one when not modified).
+    const uint8_t* originalCell(size_t row, int column) const;
+    void set(size_t row, int column, const Value& v);
+
+    const StoredRow& row(size_t row) const { return rows_[row]; }
+    bool isModified(size_t row, int column) const { return rows_[row].modified >> column & 1; }
+    // Takes the current cells as the retrieved ones and clears every flag.
+    void acceptAll();
+
+    // Stable ascending order by the given columns.
+    void sortBy(const std::vector<int>& columns);
+
+private:
+    int columns_ = 0;
+    std::vector<StoredRow> rows_;
+};
+
+}  // namespace vandra::engine

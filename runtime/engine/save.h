@@ -1,0 +1,19 @@
+#pragma once
+// Writes the changed rows of a data view back to its table.
+#include <string>
+
+#include "db/transaction.h"
+#include "engine/definition.h"
+#include "engine/rowstore.h"
+
+namespace vandra::engine {
+
+// Checks every value to be written against its column (GBK width, decimal
+// precision), then sends one UPDATE per modified row (located by the
+// retrieved key and the retrieved values of the columns it changes) and one
+// INSERT per appended row. Stops at the first failure or at an UPDATE that
+// matches no row; `error` then says which row and why. Neither commits nor
+// rolls back.
+bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error);
+
+}  // namespace vandra::engine

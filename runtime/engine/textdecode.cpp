@@ -1,0 +1,70 @@
+#include "engine/textdecode.h"
+
+#include <cerrno>
+
+namespace vandra::engine {
+
+bool isValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uint32_t cp = 0, min = 0;
+        if ((c & 0xE0) == 0xC0) more = 1, cp = c & 0x1F, min = 0x80;
+        else if ((c & 0xF0) == 0xE0) more = 2, cp = c & 0x0F, min = 0x800;
+        else if ((c & 0xF8) == 0xF0) more = 3, cp = c & 0x07, min = 0x10000;
+        else return false;
+        if (i + size_t(more) >= s.size()) return false;
+        for (int k = 1; k <= more; ++k) {
+            const unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((t & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (t & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += size_t(more) + 1;
+    }
+    return true;
+}
+
+FileEncoding detectEncoding(std::string_view bytes, size_t& bomSize) {
+    bomSize = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bomSize = 3;
+        return FileEncoding::Utf8;
+    }
+    return isValidUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Gbk;
+}
+
+LineDecoder::LineDecoder(FileEncoding encoding) : encoding_(encoding) {
+    if (encoding_ == FileEncoding::Gbk) cd_ = iconv_open("UTF-8", "GB18030");
+}
+
+LineDecoder::~LineDecoder() {
+    if (cd_ != iconv_t(-1)) iconv_close(cd_);
+}
+
+bool LineDecoder::decode(std::string_view in, std::string& out) {
+    out.clear();
+    if (encoding_ == FileEncoding::Utf8) {
+        if (!isValidUtf8(in)) return false;
+        out.assign(in);
+        return true;
+    }
+    if (cd_ == iconv_t(-1)) return false;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.resize(in.size() * 2 + 4);  // a GB18030 character never takes more than twice its bytes in UTF-8
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) return false;
+    out.resize(out.size() - dstLeft);
+    return true;
+}
+
+}  // namespace vandra::engine

@@ -1,0 +1,36 @@
+#pragma once
+// Decoding of import files: GBK (read as GB18030, its superset) or UTF-8
+// when the file starts with a byte-order mark or is valid UTF-8 throughout.
+#include <iconv.h>
+
+#include <string>
+#include <string_view>
+
+namespace vandra::engine {
+
+enum class FileEncoding { Gbk, Utf8 };
+
+bool isValidUtf8(std::string_view bytes);
+
+// Decides how the file's bytes are to be read; `bomSize` is the number of
+// leading bytes to skip.
+FileEncoding detectEncoding(std::string_view bytes, size_t& bomSize);
+
+// Turns one line of the file into UTF-8; false on bytes that are invalid in
+// the file's encoding.
+class LineDecoder {
+public:
+    explicit LineDecoder(FileEncoding encoding);
+    ~LineDecoder();
+    LineDecoder(const LineDecoder&) = delete;
+    LineDecoder& operator=(const LineDecoder&) = delete;
+
+    bool decode(std::string_view in, std::string& out);
+    FileEncoding encoding() const { return encoding_; }
+
+private:
+    FileEncoding encoding_;
+    iconv_t cd_ = iconv_t(-1);
+};
+
+}  // namespace vandra::engine

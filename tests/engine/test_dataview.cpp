@@ -1,0 +1,244 @@
+// Retrieval, totals and save of the supplement grids against a real database.
+#include <gtest/gtest.h>
+
+#include "engine/dataview.h"
+#include "support/testdb.h"
+
+using namespace vandra;
+using engine::DataStore;
+
+namespace {
+
+Value text(const char* s) { return std::string(s); }
+Value dec(const char* s) { return *Decimal::parse(s); }
+Value when(const char* s) { return *DateTime::parse(s); }
+
+struct DataViewTest : ::testing::Test {
+    void SetUp() override { test::connectFresh(); }
+    Transaction& tx = sqlca();
+
+    // A row as reception stores it, plus optional further columns.
+    void insert(const char* table, const char* zsh, const char* jyrq, std::vector<std::string> columns = {},
+                std::vector<ColumnType> types = {}, std::vector<Value> values = {}) {
+        std::string names = "zsh, jyrq, sc", marks = "?, ?, '未售出'";
+        for (const auto& c : columns) names += ", " + c, marks += ", ?";
+        types.insert(types.begin(), {ColumnType::Text, ColumnType::DateTime});
+        values.insert(values.begin(), {text(zsh), *jyrq ? when(jyrq) : Value()});
+        const std::string sql = "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + marks + ")";
+        ASSERT_EQ(tx.execute(sql, types, values), 0) << tx.sqlerrtext;
+    }
+
+    std::optional<std::string> scalar(Transaction& t, const std::string& sql, const char* zsh) {
+        auto st = t.prepare(sql);
+        EXPECT_EQ(st->execute({ColumnType::Text}, {text(zsh)}), 0) << t.sqlerrtext;
+        if (!st->fetch()) return "（无此行）";
+        auto v = st->text(1);
+        st->closeCursor();
+        return v;
+    }
+    std::optional<std::string> scalar(const std::string& sql, const char* zsh) { return scalar(tx, sql, zsh); }
+
+    long retrieveRange(DataStore& ds, const char* from, const char* to) {
+        ds.settransobject(tx);
+        return ds.retrieve({when(from), when(to)});
+    }
+};
+
+}  // namespace
+
+TEST_F(DataViewTest, RangeIncludesBothEndSecondsAndNothingWhenReversed) {
+    insert("gj", "G1", "2024-03-01 00:00:00");
+    insert("gj", "G2", "2024-03-31 23:59:59");
+    insert("gj", "G3", "2024-02-29 23:59:59");
+    insert("gj", "G4", "2024-04-01 00:00:00");
+    insert("gj", "G5", "2024-03-31 15:30:00");
+    insert("gj", "G6", "");  // no inspection date: never in a range
+    ASSERT_EQ(tx.commit(), 0);
+
+    DataStore ds("datawin_jk_gj");
+    EXPECT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 3) << ds.lastError();
+    EXPECT_EQ(ds.getitemstring(1, "zsh"), "G1");
+    EXPECT_EQ(ds.getitemstring(3, "zsh"), "G5");
+    EXPECT_EQ(ds.getitemdatetime(2, "jyrq")->toString(), "2024-03-31 23:59:59");
+    EXPECT_EQ(asText(ds.total(1)), "3");
+
+    // The range compares full date-times: 15:30 on the last day needs an end at or after it.
+    EXPECT_EQ(retrieveRange(ds, "2024-03-31 00:00:00", "2024-03-31 15:29:59"), 0);
+    EXPECT_EQ(retrieveRange(ds, "2024-03-31 00:00:00", "2024-03-31 15:30:00"), 1);
+
+    EXPECT_EQ(retrieveRange(ds, "2024-03-31 23:59:59", "2024-03-01 00:00:00"), 0);
+    EXPECT_EQ(ds.rowcount(), 0);
+    EXPECT_EQ(asText(ds.total(1)), "0");
+}
+
+TEST_F(DataViewTest, RowsAreShownInCertificateOrder) {
+    insert("xql", "B002", "2024-05-02");
+    insert("xql", "A001", "2024-05-03");
+    insert("xql", "A010", "2024-05-01");
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-05-01", "2024-05-31 23:59:59"), 3) << ds.lastError();
+    EXPECT_EQ(ds.getitemstring(1, "zsh"), "A001");
+    EXPECT_EQ(ds.getitemstring(2, "zsh"), "A010");
+    EXPECT_EQ(ds.getitemstring(3, "zsh"), "B002");
+    EXPECT_EQ(ds.getitemstring(1, "sc"), "未售出");
+}
+
+TEST_F(DataViewTest, TotalsRoundPerColumnSkipNullsAndFollowChanges) {
+    const std::vector<std::string> cols = {"zl", "shz", "jj", "jg"};
+    const std::vector<ColumnType> types(4, ColumnType::Decimal);
+    insert("xql", "X1", "2024-06-01", cols, types, {dec("1.0004"), dec("0.0005"), dec("10.004"), dec("1.25")});
+    insert("xql", "X2", "2024-06-02", cols, types, {dec("2.0001"), Value(), dec("0.001"), Value()});
+    insert("xql", "X3", "2024-06-03", cols, types, {Value(), Value(), Value(), dec("2.5")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 3) << ds.lastError();
+
+    auto totalUnder = [&](const std::string& column) -> std::optional<std::string> {
+        for (size_t i = 0; i < ds.def().totals.size(); ++i)
+            if (ds.def().totals[i].underColumn == column) {
+                const Value v = ds.total(i);
+                if (auto d = std::get_if<Decimal>(&v)) return d->toString();
+                return asText(v);
+            }
+        return "（没有）";
+    };
+    struct Case { const char* under; const char* expected; };
+    const Case before[] = {{"zsh", "小计"}, {"bsmc", "3"}, {"zl", "3.001"}, {"shz", "0.001"},
+                           {"jj", "10.01"},  {"jg", "3.75"}, {"fy", "0.00"}};
+    for (const Case& c : before) EXPECT_EQ(totalUnder(c.under), c.expected) << c.under;
+
+    // Totals follow setitem: old values leave, new ones enter, nulls count for nothing.
+    ASSERT_EQ(ds.setitem(1, "zl", dec("0.5")), 1);
+    ASSERT_EQ(ds.setitem(3, "zl", dec("0.0004")), 1);
+    ASSERT_EQ(ds.setitem(1, "jg", Value()), 1);
+    ASSERT_EQ(ds.setitem(2, "fy", text("7.125")), 1);  // text converts to the column's type
+    const Case after[] = {{"zl", "2.501"}, {"jg", "2.50"}, {"fy", "7.13"}, {"bsmc", "3"}};
+    for (const Case& c : after) EXPECT_EQ(totalUnder(c.under), c.expected) << c.under;
+    EXPECT_EQ(ds.setitem(2, "fy", text("七")), -1);
+    EXPECT_EQ(totalUnder("fy"), "7.13");
+}
+
+TEST_F(DataViewTest, UpdateWritesOnlyChangedWritableColumnsOfModifiedRows) {
+    insert("gj", "G1", "2024-07-01", {"mc", "jj"}, {ColumnType::Text, ColumnType::Decimal}, {text("手链"), dec("1")});
+    insert("gj", "G2", "2024-07-02", {"mc", "jj"}, {ColumnType::Text, ColumnType::Decimal}, {text("吊坠"), dec("2")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_gj");
+    ASSERT_EQ(retrieveRange(ds, "2024-07-01", "2024-07-31"), 2);
+
+    // Behind the grid's back another workstation changes other columns.
+    Transaction other;
+    test::connectOther(other);
+    ASSERT_EQ(other.execute("UPDATE gj SET mc = ? WHERE zsh = ?", {ColumnType::Text, ColumnType::Text},
+                            {text("戒指"), text("G1")}), 0);
+    ASSERT_EQ(other.execute("UPDATE gj SET jj = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text},
+                            {dec("9"), text("G2")}), 0);
+    ASSERT_EQ(other.commit(), 0);
+
+    ASSERT_EQ(ds.setitem(1, "jj", dec("12.5")), 1);
+    ASSERT_EQ(ds.setitem(1, "cm", text("周大厂")), 1);
+    ASSERT_EQ(ds.setitem(1, "sc", text("已售出")), 1);  // not in the writable set
+    EXPECT_TRUE(ds.isModified(1));
+    EXPECT_FALSE(ds.isModified(2));
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(tx.commit(), 0);
+
+    EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "G1")), *Decimal::parse("12.5"));
+    EXPECT_EQ(scalar("SELECT cm FROM gj WHERE zsh = ?", "G1"), "周大厂");
+    EXPECT_EQ(scalar("SELECT mc FROM gj WHERE zsh = ?", "G1"), "戒指");
+    EXPECT_EQ(scalar("SELECT sc FROM gj WHERE zsh = ?", "G1"), "未售出");
+    EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "G2")), *Decimal::parse("9"));
+
+    EXPECT_EQ(ds.resetupdate(), 1);
+    EXPECT_FALSE(ds.isModified(1));
+    EXPECT_EQ(ds.update(), 1);  // nothing left to write
+}
+
+TEST_F(DataViewTest, CertificateNumberChangeIsWrittenOnlyForInlaidItems) {
+    insert("xql", "A001", "2024-08-01", {"bsmc"}, {ColumnType::Text}, {text("红宝石")});
+    insert("gj", "G001", "2024-08-01");
+    ASSERT_EQ(tx.commit(), 0);
+
+    DataStore inlaid("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(inlaid, "2024-08-01", "2024-08-31"), 1);
+    ASSERT_EQ(inlaid.setitem(1, "zsh", text("A009")), 1);
+    ASSERT_EQ(inlaid.setitem(1, "qkh", text("12")), 1);
+    ASSERT_EQ(inlaid.update(), 1) << inlaid.lastError();
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(scalar("SELECT bsmc FROM xql WHERE zsh = ?", "A009"), "红宝石");
+    EXPECT_EQ(scalar("SELECT qkh FROM xql WHERE zsh = ?", "A009"), "12");
+    EXPECT_EQ(scalar("SELECT zsh FROM xql WHERE zsh = ?", "A001"), "（无此行）");
+
+    // The pendant grid cannot write a certificate number, so its cell is read-only.
+    DataStore pendant("datawin_jk_gj");
+    EXPECT_TRUE(pendant.def().displayOf("zsh")->readOnly);
+    EXPECT_FALSE(pendant.def().column("zsh")->writable);
+    EXPECT_TRUE(inlaid.def().column("zsh")->writable);
+}
+
+TEST_F(DataViewTest, ChangeByAnotherWorkstationFailsTheSaveAndKeepsRowsModified) {
+    insert("gj", "A001", "2024-09-01", {"jj"}, {ColumnType::Decimal}, {dec("1")});
+    insert("gj", "A002", "2024-09-01", {"jj"}, {ColumnType::Decimal}, {dec("1")});
+    insert("gj", "A003", "2024-09-01", {"jj"}, {ColumnType::Decimal}, {dec("1")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_gj");
+    ASSERT_EQ(retrieveRange(ds, "2024-09-01", "2024-09-30"), 3);
+
+    Transaction other;
+    test::connectOther(other);
+    ASSERT_EQ(other.execute("UPDATE gj SET jj = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text},
+                            {dec("5"), text("A002")}), 0);
+    ASSERT_EQ(other.execute("DELETE FROM gj WHERE zsh = ?", {ColumnType::Text}, {text("A003")}), 0);
+    ASSERT_EQ(other.commit(), 0);
+    other.disconnect();
+
+    for (long r = 1; r <= 3; ++r) ASSERT_EQ(ds.setitem(r, "jj", dec("3")), 1);
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_NE(ds.lastError().find("A002"), std::string::npos) << ds.lastError();
+    ASSERT_EQ(tx.rollback(), 0);
+    EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "A001")), *Decimal::parse("1"));
+    EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "A002")), *Decimal::parse("5"));
+    for (long r = 1; r <= 3; ++r) EXPECT_TRUE(ds.isModified(r, ds.def().columnIndex("jj"))) << r;
+
+    // A row deleted elsewhere fails the save too.
+    ASSERT_EQ(ds.setitem(2, "jj", Value()), 1);
+    DataStore again("datawin_jk_gj");
+    ASSERT_EQ(retrieveRange(again, "2024-09-01", "2024-09-30"), 2);
+    ASSERT_EQ(again.setitem(1, "jj", dec("4")), 1);
+    ASSERT_EQ(ds.update(), -1);
+    EXPECT_NE(ds.lastError().find("A00"), std::string::npos) << ds.lastError();
+    ASSERT_EQ(tx.rollback(), 0);
+}
+
+TEST_F(DataViewTest, ValuesThatDoNotFitTheirColumnAreRefusedBeforeAnythingIsSent) {
+    insert("xql", "A001", "2024-10-01");
+    insert("xql", "A002", "2024-10-01");
+    insert("xql", "A003", "2024-10-01");
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-10-01", "2024-10-31"), 3);
+    ASSERT_EQ(ds.setitem(1, "qkh", text("16")), 1);
+
+    struct Case { long row; const char* column; Value value; const char* message; };
+    const Case cases[] = {
+        {3, "jxs", text("香港周大福珠宝金行有限"), "第3行经销商超过20字节（证书号 A003），未能存盘。"},
+        {2, "jg", dec("1.005"), "第2行价格超出范围：整数最多13位，小数最多2位（证书号 A002），未能存盘。"},
+        {2, "zl", dec("123456789012"), "第2行重量超出范围：整数最多11位，小数最多4位（证书号 A002），未能存盘。"},
+        {3, "bz", text("12345678901234567890123456789012345678901"), "第3行bz超过40字节（证书号 A003），未能存盘。"},
+    };
+    for (const Case& c : cases) {
+        DataStore view("datawin_jk_xql");
+        ASSERT_EQ(retrieveRange(view, "2024-10-01", "2024-10-31"), 3);
+        ASSERT_EQ(view.setitem(1, "qkh", text("16")), 1);
+        ASSERT_EQ(view.setitem(c.row, c.column, c.value), 1) << c.column;
+        EXPECT_EQ(view.update(), -1) << c.column;
+        EXPECT_EQ(view.lastError(), c.message);
+        EXPECT_FALSE(scalar("SELECT qkh FROM xql WHERE zsh = ?", "A001")) << "sent before the check";
+    }
+    // Twenty bytes exactly fit: ten Chinese characters.
+    ASSERT_EQ(ds.setitem(3, "jxs", text("香港周大福珠宝金行有")), 1);
+    ASSERT_EQ(ds.setitem(2, "jg", dec("99999999999.99")), 1);
+    EXPECT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(scalar("SELECT jxs FROM xql WHERE zsh = ?", "A003"), "香港周大福珠宝金行有");
+}
