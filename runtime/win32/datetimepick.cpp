@@ -123,8 +123,12 @@ LRESULT DateTimePick::setRange(WPARAM flags, const SYSTEMTIME* st) {
     return TRUE;
 }
 
+// The editor resets the fields its new format does not show (the time of a
+// date-only format); the picker keeps the whole date-time, so it is restored.
 LRESULT DateTimePick::setFormat(const char* picture) {
+    const QDateTime held = edit_->dateTime();
     edit_->setDisplayFormat(picture ? displayFormatFromPicture(picture) : defaultFormat());
+    edit_->setDateTime(held);
     return TRUE;
 }
 

@@ -59,10 +59,16 @@ public:
     }
 
 private:
+    // Qt reads letters as fields, so literal text goes in quotes with its
+    // quotes doubled. Qt reads a quoted text that starts with a quote as one
+    // escaped quote, so leading quotes are written before the quoted text.
     void flush() {
-        if (pending_.isEmpty()) return;
-        QString quoted = pending_;
-        out_ += QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        qsizetype leading = 0;
+        while (leading < pending_.size() && pending_[leading] == QLatin1Char('\'')) ++leading;
+        out_ += QString(leading * 2, QLatin1Char('\''));
+        QString rest = pending_.mid(leading);
+        if (!rest.isEmpty())
+            out_ += QLatin1Char('\'') + rest.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
         pending_.clear();
     }
     QString out_, pending_;
