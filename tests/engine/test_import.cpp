@@ -1,0 +1,173 @@
+// Text import into the reception grids: files as the operator's machine
+// writes them, byte for byte.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/dataview.h"
+#include "support/testdb.h"
+
+using namespace vandra;
+using engine::DataStore;
+
+namespace {
+
+// GBK bytes of the texts used below.
+const std::string kXiangQian = "\xcf\xe2\xc7\xb6";                 // 镶嵌
+const std::string kGuaJian = "\xb9\xd2\xbc\xfe";                   // 挂件
+const std::string kTianRanZuanShi = "\xcc\xec\xc8\xbb\xd7\xea\xca\xaf";  // 天然钻石
+const std::string kYuanXing = "\xd4\xb2\xd0\xce";                  // 圆形
+const std::string kZhangSan = "\xd5\xc5\xc8\xfd";                  // 张三
+
+std::string join(const std::vector<std::string>& fields) {
+    std::string line;
+    for (size_t i = 0; i < fields.size(); ++i) line += (i ? "\t" : "") + fields[i];
+    return line;
+}
+
+// A diamond certificate line: dy zsh jdjg zl xz ys jd tkb tsb gjsjc cxm bz jdz fzr jyrq pzdj xcd syh.
+std::string diamond(const std::string& zsh, const std::string& jyrq, const std::string& syh = kXiangQian) {
+    return join({"1", zsh, kTianRanZuanShi, "0.532", kYuanXing, "H", "VS1", "57%", "43%", "", "Q1", "", kZhangSan,
+                 "", jyrq, "", "", syh});
+}
+
+std::string write(const std::string& name, const std::string& bytes) {
+    const std::string path = test::workDir() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+std::string utf8(const std::string& gbk) {
+    // The same texts in UTF-8, for the files written that way.
+    std::string s = gbk;
+    auto swap = [&](const std::string& from, const std::string& to) {
+        for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+    };
+    swap(kXiangQian, "镶嵌");
+    swap(kGuaJian, "挂件");
+    swap(kTianRanZuanShi, "天然钻石");
+    swap(kYuanXing, "圆形");
+    swap(kZhangSan, "张三");
+    return s;
+}
+
+struct Recorder : engine::DataViewListener {
+    std::vector<std::pair<long, long>> appended;
+    int totals = 0;
+    void rowsAppended(long first, long count) override { appended.emplace_back(first, count); }
+    void totalsChanged() override { ++totals; }
+};
+
+struct ImportTest : ::testing::Test {
+    void SetUp() override { test::freshDatabase(); }
+};
+
+}  // namespace
+
+TEST_F(ImportTest, GbkFileBecomesRowsInColumnOrder) {
+    const std::string path = write("good.txt", diamond("D001", "2024-03-07 09:15:00") + "\n" +
+                                                   diamond("D002", "2024/03/08", kGuaJian) + "\n");
+    DataStore ds("datawin_zs");
+    ASSERT_EQ(ds.importfile(path), 2) << ds.lastError();
+    ASSERT_EQ(ds.rowcount(), 2);
+    EXPECT_EQ(ds.getitemstring(1, "dy"), "1");
+    EXPECT_EQ(ds.getitemstring(1, "zsh"), "D001");
+    EXPECT_EQ(ds.getitemstring(1, "jdjg"), "天然钻石");
+    EXPECT_EQ(ds.getitemstring(1, "zl"), "0.532");
+    EXPECT_EQ(ds.getitemstring(1, "jdz"), "张三");
+    EXPECT_EQ(ds.getitemstring(1, "syh"), "镶嵌");
+    EXPECT_EQ(ds.getitemstring(2, "syh"), "挂件");
+    EXPECT_FALSE(ds.getitemstring(1, "gjsjc"));  // empty field: null
+    EXPECT_EQ(ds.getitemdatetime(1, "jyrq")->toString(), "2024-03-07 09:15:00");
+    EXPECT_EQ(ds.getitemdatetime(2, "jyrq")->toString(), "2024-03-08 00:00:00");
+    // The count under the inspection conclusion counts rows, not distinct conclusions.
+    EXPECT_EQ(asText(ds.total(1)), "2");
+}
+
+TEST_F(ImportTest, EncodingsAndLineEndsGiveTheSameRows) {
+    const std::string a = diamond("D001", "2024-03-07 09:15"), b = diamond("D002", "2024-03-08");
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        {"gbk-lf-no-final-newline", a + "\n" + b},
+        {"gbk-crlf-blank-lines", "\r\n" + a + "\r\n\r\n" + b + "\r\n\n"},
+        {"utf8-bom", "\xef\xbb\xbf" + utf8(a) + "\r\n" + utf8(b) + "\r\n"},
+        {"utf8-plain", utf8(a) + "\n" + utf8(b) + "\n"},
+    };
+    for (const Case& c : cases) {
+        DataStore ds("datawin_zs");
+        ASSERT_EQ(ds.importfile(write(std::string(c.name) + ".txt", c.bytes)), 2) << c.name << ds.lastError();
+        EXPECT_EQ(ds.getitemstring(1, "jdjg"), "天然钻石") << c.name;
+        EXPECT_EQ(ds.getitemstring(2, "syh"), "镶嵌") << c.name;
+        EXPECT_EQ(ds.getitemdatetime(1, "jyrq")->toString(), "2024-03-07 09:15:00") << c.name;
+        EXPECT_EQ(ds.getitemstring(2, "zsh"), "D002") << c.name;
+    }
+}
+
+TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
+    const std::string good = diamond("D001", "2024-03-07");
+    std::vector<std::string> shortFields(15, "x");
+    struct Case { const char* name; std::string bytes; const char* definition; std::string message; };
+    const Case cases[] = {
+        {"short", join(shortFields) + "\n" + good + "\n", "datawin_zs", "第1行有15个字段，应有18个。"},
+        {"bad-date", good + "\n" + diamond("D002", "2024-03-08") + "\n" + diamond("D003", "2024-13-01") + "\n",
+         "datawin_zs", "第3行检验日期无法识别：2024-13-01"},
+        {"invalid-bytes", good + "\n" + diamond("D002\xcf", "2024-03-08") + "\n", "datawin_zs",
+         "第2行含有无法识别的字符（文件应为GBK编码）"},
+        {"bad-mass", join({"1", "B001", kTianRanZuanShi, "0,53g", "", "", "", "", "", "", "", "", "2024-03-07", "",
+                           kXiangQian}) + "\n",
+         "datawin_bs", "第1行总质量无法识别：0,53g"},
+        {"bom-then-invalid", "\xef\xbb\xbf" + utf8(good) + "\n" + good + "\n", "datawin_zs",
+         "第2行含有无法识别的字符（文件应为UTF-8编码）"},
+    };
+    for (const Case& c : cases) {
+        DataStore ds(c.definition);
+        std::vector<std::string> held(ds.def().columns.size(), "");
+        held[1] = "HELD";
+        ASSERT_EQ(ds.importfile(write("held.txt", join(held))), 1) << ds.lastError();
+        Recorder seen;
+        ds.addListener(&seen);
+        EXPECT_EQ(ds.importfile(write(std::string(c.name) + ".txt", c.bytes)), -1) << c.name;
+        EXPECT_EQ(ds.lastError(), c.message) << c.name;
+        EXPECT_EQ(ds.rowcount(), 1) << c.name;
+        EXPECT_EQ(asText(ds.total(1)), "1") << c.name;
+        EXPECT_TRUE(seen.appended.empty()) << c.name;
+        ds.removeListener(&seen);
+    }
+    DataStore ds("datawin_zs");
+    const std::string missing = test::workDir() + "/没有这个文件.txt";
+    EXPECT_EQ(ds.importfile(missing), -1);
+    EXPECT_EQ(ds.lastError(), "无法读取文件：" + missing);
+}
+
+TEST_F(ImportTest, SecondImportAppendsAndTotalsFollow) {
+    DataStore ds("datawin_bs");
+    Recorder seen;
+    ds.addListener(&seen);
+    auto gem = [](const char* zsh, const char* zl) {
+        return join({"0", zsh, kTianRanZuanShi, zl, "", "", "", "", "", "", "", "", "2024-04-01 08:00:00", "",
+                     kGuaJian});
+    };
+    ASSERT_EQ(ds.importfile(write("first.txt", gem("B002", "1.25") + "\n" + gem("B001", "-0.5") + "\n")), 2)
+        << ds.lastError();
+    ASSERT_EQ(ds.importfile(write("second.txt", gem("A001", "+3.125") + "\n")), 1) << ds.lastError();
+    ASSERT_EQ(ds.rowcount(), 3);
+    // Appended in file order after the rows held, not sorted.
+    EXPECT_EQ(ds.getitemstring(1, "zsh"), "B002");
+    EXPECT_EQ(ds.getitemstring(3, "zsh"), "A001");
+    EXPECT_EQ(ds.getitemdecimal(3, "zl"), *Decimal::parse("3.125"));
+    EXPECT_EQ(ds.getitemdecimal(2, "zl"), *Decimal::parse("-0.5"));
+    EXPECT_EQ(asText(ds.total(1)), "3");
+    EXPECT_EQ(seen.appended, (std::vector<std::pair<long, long>>{{1, 2}, {3, 1}}));
+    EXPECT_GE(seen.totals, 2);
+}
+
+TEST_F(ImportTest, WideTextsAreHeldForTheReceptionSaveToJudge) {
+    // A conclusion of 24 bytes does not fit zs_zs.jdjg (20) nor xql.bsmc (10); the
+    // reception save checks it against the item table it goes to.
+    const std::string wide = kTianRanZuanShi + kTianRanZuanShi + kTianRanZuanShi;
+    std::string line = diamond("D001", "2024-03-07");
+    line.replace(line.find(kTianRanZuanShi), kTianRanZuanShi.size(), wide);
+    DataStore ds("datawin_zs");
+    ASSERT_EQ(ds.importfile(write("wide.txt", line)), 1) << ds.lastError();
+    EXPECT_EQ(ds.getitemstring(1, "jdjg"), "天然钻石天然钻石天然钻石");
+}
