@@ -60,17 +60,19 @@ InlaidInputs readInlaid(const engine::DataView& dw, long row) {
             dw.getitemdecimal(row, "zk")};
 }
 
-// Stores the three results in the order jg, sj, sy; names the column that
-// refused its value, or returns an empty text.
-std::string storeResults(engine::DataView& dw, long row, const PriceResult& r) {
+// Stores the three results in the order jg, sj, sy; false, with the column
+// and the grid's reason in `out`, when one is refused.
+bool storeResults(engine::DataView& dw, long row, const PriceResult& r, ComputeOutcome& out) {
     const std::pair<const char*, const NDecimal*> results[] = {{"jg", &r.jg}, {"sj", &r.sj}, {"sy", &r.sy}};
     for (const auto& [column, value] : results) {
         if (dw.setitem(row, column, toValue(*value)) != 1) {
-            const std::string why = dw.lastError();
-            return std::string("的") + column + "无法存入" + (why.empty() ? std::string() : "：" + why);
+            out.failedRow = row;
+            out.failedColumn = column;
+            out.error = dw.lastError();
+            return false;
         }
     }
-    return {};
+    return true;
 }
 
 template <class Inputs>
@@ -87,14 +89,9 @@ ComputeOutcome computeRows(engine::DataView& dw, long rowcount, Inputs (*read)(c
             r = price(read(dw, xhbl));
         } catch (const DecimalOverflow&) {
             out.failedRow = xhbl;
-            out.error = "数值过大，无法计算";
             return out;
         }
-        if (std::string refused = storeResults(dw, xhbl, r); !refused.empty()) {
-            out.failedRow = xhbl;
-            out.error = refused;
-            return out;
-        }
+        if (!storeResults(dw, xhbl, r, out)) return out;
         out.rows = xhbl;
     }
     return out;

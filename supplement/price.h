@@ -38,8 +38,10 @@ PriceResult inlaidPrice(const InlaidInputs& in);
 struct ComputeOutcome {
     long rows = 0;        // rows given new results
     long failedRow = 0;   // the row at which the pass stopped, 0 when none
+    std::string failedColumn;  // the result column that refused its value; empty when the
+                               // numbers of the row were beyond the decimal range
+    std::string error;         // the grid's reason for refusing the value
     bool cancelled = false;
-    std::string error;    // why it stopped at failedRow
     bool ok() const { return failedRow == 0 && !cancelled; }
 };
 

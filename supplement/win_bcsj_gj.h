@@ -1,12 +1,45 @@
 #pragma once
-#include "ui/window.h"
+// Step 2 for pendant items (table gj): fetch an inspection-date range, fill
+// whole columns, compute prices, save.
+#include "supplement_window.h"
 
 namespace vandra {
 
-class win_bcsj_gj : public ui::Window {
+class win_bcsj_gj : public supplement::SupplementWindow {
     Q_OBJECT
 public:
     win_bcsj_gj();
+
+protected:
+    void open() override;
+
+private:
+    void create();
+    void cb_1_clicked();
+    void cb_2_clicked();
+    void cb_3_clicked();
+    void cb_4_clicked();
+    void cb_5_clicked();
+    void cb_6_clicked();
+    void cb_7_clicked();
+    void cb_cl_clicked();
+    void cb_xs_clicked();
+    void cb_zk_clicked();
+    void cb_cm_clicked();
+    void cb_cz_clicked();
+    void cb_cd_clicked();
+    void cb_jxs_clicked();
+
+    ui::CommandButton *cb_7 = nullptr, *cb_6 = nullptr, *cb_5 = nullptr, *cb_4 = nullptr, *cb_jxs = nullptr,
+                      *cb_cd = nullptr, *cb_cz = nullptr, *cb_cm = nullptr, *cb_3 = nullptr, *cb_zk = nullptr,
+                      *cb_xs = nullptr, *cb_cl = nullptr, *cb_2 = nullptr, *cb_1 = nullptr;
+    ui::SingleLineEdit *sle_fy = nullptr, *sle_zk = nullptr, *sle_xs = nullptr;
+    ui::DropDownListBox *ddlb_pm = nullptr, *ddlb_cd = nullptr, *ddlb_jxs = nullptr, *ddlb_cz = nullptr,
+                        *ddlb_cm = nullptr, *ddlb_cl = nullptr;
+    ui::StaticText *st_7 = nullptr, *st_6 = nullptr, *st_5 = nullptr, *st_3 = nullptr, *st_2 = nullptr,
+                   *st_1 = nullptr;
+    uo_comctl_datetime *uo_jhsj = nullptr, *uo_2 = nullptr, *uo_1 = nullptr;
+    ui::GroupBox* gb_1 = nullptr;
 };
 
 }  // namespace vandra

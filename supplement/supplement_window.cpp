@@ -1,0 +1,215 @@
+#include "supplement_window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "controls/uo_comctl_datetime.h"
+#include "db/transaction.h"
+#include "engine/dataview.h"
+#include "ui/datawindow.h"
+#include "ui/dialogs.h"
+#include "ui/progress.h"
+#include "ui/units.h"
+
+namespace vandra::supplement {
+namespace {
+
+const QString kNotice = QStringLiteral("提示：");
+constexpr int kListHeight = 80;  // a drop-down list's height when closed, in window units
+
+QString number(long long n) { return QString::number(n); }
+
+// Shows the wait cursor while a single database call runs.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString failureText(const engine::DataView& dw) {
+    const std::string& own = dw.lastError();
+    return QString::fromStdString(own.empty() ? sqlca().sqlerrtext : own);
+}
+
+}  // namespace
+
+SupplementWindow::SupplementWindow(const QString& name, const QString& title) : ui::Window(name) {
+    setup(title, 4690, 2948);
+}
+
+// ---- controls -------------------------------------------------------------
+
+ui::GroupBox* SupplementWindow::frame(int x, int y, int w, int h) {
+    auto* g = add<ui::GroupBox>(x, y, w, h, QStringLiteral("gb_1"), QStringLiteral("整列替换"));
+    g->setFont(ui::makeFont({QStringLiteral("Arial"), 10, 400}));
+    g->setTextColor(kTeal);
+    return g;
+}
+
+ui::StaticText* SupplementWindow::heading(const QString& text) {
+    auto* t = caption(QStringLiteral("st_1"), text, 1755, 0, 805, 104, kDarkRed);
+    t->setFont(ui::makeFont({QStringLiteral("楷体_GB2312"), 18, 400}));
+    return t;
+}
+
+ui::StaticText* SupplementWindow::caption(const QString& name, const QString& text, int x, int y, int w, int h,
+                                          long color) {
+    auto* t = add<ui::StaticText>(x, y, w, h, name, text);
+    t->setFont(ui::makeFont({}));
+    t->setColors(color, kButtonFace);
+    return t;
+}
+
+ui::SingleLineEdit* SupplementWindow::entry(const QString& name, int x, int y, int w, int h) {
+    auto* e = add<ui::SingleLineEdit>(x, y, w, h, name);
+    e->setFont(ui::makeFont({}));
+    return e;
+}
+
+ui::DropDownListBox* SupplementWindow::list(const QString& name, int x, int y, int w, int dropHeight, int points,
+                                            bool scrollBar) {
+    auto* l = add<ui::DropDownListBox>(x, y, w, kListHeight, name);
+    l->setFont(ui::makeFont({QStringLiteral("Arial"), points, 400}));
+    // The given height includes the dropped-down part: show as many entries as fit in it.
+    const int rowPixels = l->fontMetrics().height() + 2;
+    l->setMaxVisibleItems(std::max(1, ui::unitsToPixelsY(dropHeight - kListHeight) / rowPixels));
+    if (!scrollBar) l->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return l;
+}
+
+uo_comctl_datetime* SupplementWindow::picker(const QString& name, int x, int y, int w, int h) {
+    return add<uo_comctl_datetime>(x, y, w, h, name);
+}
+
+ui::DataWindow* SupplementWindow::itemGrid(const std::string& definition, int x, int y, int w, int h) {
+    dw_1 = add<ui::DataWindow>(x, y, w, h, QStringLiteral("dw_1"), definition);
+    dw_1->setFrozenColumns(1);  // the certificate number stays in view while scrolling sideways
+    return dw_1;
+}
+
+// ---- events ---------------------------------------------------------------
+
+void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
+    QStringList failures;
+    {
+        engine::DataStore store;
+        for (const CodeListFill& table : tables) {
+            store.setDataObject(table.definition);
+            store.settransobject(sqlca());
+            if (store.retrieve() < 0) {
+                failures << failureText(store);
+                sqlca().rollback();  // a failed statement must not leave the connection unusable
+                continue;
+            }
+            const long czyhs = store.rowcount();
+            for (long xhbl = 1; xhbl <= czyhs; ++xhbl)
+                for (const auto& [column, ddlb] : table.lists)
+                    ddlb->additem(QString::fromStdString(store.getitemstring(xhbl, column).value_or("")));
+        }
+    }
+    dw_1->settransobject(sqlca());
+    if (!failures.isEmpty()) notice(failures.join(QLatin1Char('\n')));
+}
+
+void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_datetime* to) {
+    NDate ld_date;
+    from->of_getdate(ld_date);
+    const NDateTime ldt_beg = dateTimeOf(ld_date, Time{0, 0, 0});
+    to->of_getdate(ld_date);
+    const NDateTime ldt_end = dateTimeOf(ld_date, Time{23, 59, 59});
+
+    dw_1->settransobject(sqlca());
+    long found;
+    {
+        WaitCursor wait;
+        found = dw_1->retrieve({toValue(ldt_beg), toValue(ldt_end)});
+    }
+    if (found < 0) {
+        const QString why = failureText(*dw_1);
+        sqlca().rollback();
+        notice(why);
+    }
+}
+
+void SupplementWindow::replaceWithText(const ui::DropDownListBox* source, const std::string& column) {
+    replaceColumn(column, Value(source->text().toStdString()));
+}
+
+void SupplementWindow::replaceWithNumber(const ui::SingleLineEdit* source, const std::string& column) {
+    const NDecimal thbl = entryNumber(source->text(), column);
+    if (thbl) replaceColumn(column, Value(*thbl));
+}
+
+void SupplementWindow::replaceWithDateTime(uo_comctl_datetime* source, const std::string& column) {
+    replaceColumn(column, toValue(source->of_getdate()));
+}
+
+void SupplementWindow::replaceColumn(const std::string& column, const Value& thbl) {
+    const long addrow = dw_1->rowcount();
+    ui::Progress progress(this, QStringLiteral("正在替换") + columnLabel(column) + QStringLiteral("…"), addrow);
+    for (long xhbl = 1; xhbl <= addrow; ++xhbl) {
+        if (!progress.step(xhbl - 1)) return;
+        if (dw_1->setitem(xhbl, column, thbl) != 1) {
+            notice(QStringLiteral("第") + number(xhbl) + QStringLiteral("行") + columnLabel(column) +
+                   QStringLiteral("无法替换：") + failureText(*dw_1));
+            return;
+        }
+    }
+}
+
+void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, const RowProgress&)) {
+    ui::Progress progress(this, QStringLiteral("正在计算…"), dw_1->rowcount());
+    const ComputeOutcome outcome = pass(*dw_1, [&progress](long done) { return progress.step(done); });
+    if (outcome.failedRow == 0) return;
+    const QString row = QStringLiteral("第") + number(outcome.failedRow) + QStringLiteral("行");
+    if (outcome.failedColumn.empty())
+        notice(row + QStringLiteral("数值过大，无法计算。"));
+    else
+        notice(row + columnLabel(outcome.failedColumn) + QStringLiteral("无法存入：") +
+               QString::fromStdString(outcome.error));
+}
+
+void SupplementWindow::saveRows() {
+    engine::DataView& rows = *dw_1;  // the grid's update() is the data view's, not the widget's repaint
+    QString why;
+    {
+        WaitCursor wait;
+        if (rows.update() == 1) {
+            if (sqlca().commit() == 0) {
+                rows.resetupdate();
+                return;
+            }
+            why = QString::fromStdString(sqlca().sqlerrtext);
+        } else {
+            why = failureText(rows);
+        }
+        // Nothing of a failed save stays in the database, and every row keeps
+        // its changes so the operator can correct them and save again.
+        sqlca().rollback();
+    }
+    notice(why);
+}
+
+// ---- helpers --------------------------------------------------------------
+
+NDecimal SupplementWindow::entryNumber(const QString& text, const std::string& column) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return Decimal(0);
+    const NDecimal value = Decimal::parse(trimmed.toStdString());
+    const engine::ResultColumn* target = dw_1->def().column(column);
+    if (value && (!target || value->fits(target->precision, target->scale))) return value;
+    notice(QStringLiteral("请输入有效的数字：") + text);
+    return std::nullopt;
+}
+
+QString SupplementWindow::columnLabel(const std::string& column) const {
+    const engine::DisplayColumn* shown = dw_1->def().displayOf(column);
+    return QString::fromStdString(shown && !shown->label.empty() ? shown->label : column);
+}
+
+void SupplementWindow::notice(const QString& text) { ui::messagebox(this, kNotice, text); }
+
+}  // namespace vandra::supplement

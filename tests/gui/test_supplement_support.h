@@ -1,0 +1,148 @@
+#pragma once
+// Helpers of the supplement window tests: seeded items and code tables, the
+// date range of a window, its buttons, and what another workstation reads
+// from the database.
+#include <QComboBox>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/uo_comctl_datetime.h"
+#include "db/transaction.h"
+#include "support/gui.h"
+#include "support/testdb.h"
+#include "ui/datawindow.h"
+#include "values/value.h"
+
+namespace vandra::test {
+
+using Cells = std::vector<std::pair<std::string, Value>>;
+
+inline Value dec(const char* text) { return Value(*Decimal::parse(text)); }
+inline Value when(const char* text) { return Value(*DateTime::parse(text)); }
+inline Value str(const char* text) { return Value(std::string(text)); }
+
+inline ColumnType typeOf(const Value& v) {
+    if (std::holds_alternative<Decimal>(v)) return ColumnType::Decimal;
+    if (std::holds_alternative<DateTime>(v)) return ColumnType::DateTime;
+    return ColumnType::Text;
+}
+
+// Inserts one row with the given cells (column names written here, values
+// bound); false, with the driver's text in `error`, when the insert fails.
+inline bool insertRow(Transaction& tx, const std::string& table, const Cells& cells, std::string* error = nullptr) {
+    std::string names, marks;
+    std::vector<ColumnType> types;
+    std::vector<Value> values;
+    for (const auto& [column, value] : cells) {
+        names += (names.empty() ? "" : ", ") + column;
+        marks += marks.empty() ? "?" : ", ?";
+        types.push_back(typeOf(value));
+        values.push_back(value);
+    }
+    if (tx.execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", types, values) == 0) return true;
+    if (error) *error = tx.sqlerrtext;
+    return false;
+}
+
+// Inserts rows and commits them, as reception and the code-table upkeep would.
+inline QString seed(const std::string& table, const std::vector<Cells>& rows) {
+    std::string error;
+    for (const auto& row : rows)
+        if (!insertRow(sqlca(), table, row, &error)) {
+            sqlca().rollback();
+            return QString::fromStdString(table + ": " + error);
+        }
+    sqlca().commit();
+    return {};
+}
+
+// The code tables as a shop would keep them: rows out of key order, and
+// maker names, addresses and places that repeat across makers.
+inline QString seedCodeTables() {
+    QString failed;
+    auto add = [&](const std::string& table, const std::vector<Cells>& rows) {
+        if (failed.isEmpty()) failed = seed(table, rows);
+    };
+    add("pmmc", {{{"pm", str("项链")}}, {{"pm", str("戒指")}}, {{"pm", str("手镯")}}});
+    add("clmc", {{{"mc", str("足金")}, {"hl", str("999")}, {"jj", dec("420.5")}},
+                 {{"mc", str("铂金")}, {"hl", str("950")}, {"jj", dec("310")}}});
+    add("mcmc", {{{"mc", str("黄金")}}, {{"mc", str("白金")}}});
+    add("hlmc", {{{"hl", str("999")}}, {{"hl", str("750")}}, {{"hl", str("585")}}});
+    add("sccj", {{{"cm", str("周氏金行")}, {"cz", str("深圳水贝")}, {"cd", str("深圳")}, {"pp", str("周氏")}},
+                 {{"cm", str("华东首饰厂")}, {"cz", str("上海")}, {"cd", str("深圳")}},
+                 {{"cm", str("周氏金行")}, {"cz", str("广州番禺")}, {"cd", str("广州")}}});
+    add("jxs", {{{"mc", str("乙经销商")}, {"dz", str("北京")}}, {{"mc", str("甲经销商")}, {"dz", str("天津")}}});
+    return failed;
+}
+
+inline QStringList entries(const QComboBox* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->itemText(i);
+    return out;
+}
+
+// The start and end dates of a window's range.
+inline void setRange(QWidget* window, const char* from, const char* to) {
+    child<uo_comctl_datetime>(window, "uo_1")->of_setdate(textToDate(from));
+    child<uo_comctl_datetime>(window, "uo_2")->of_setdate(textToDate(to));
+}
+
+inline void click(QWidget* window, const char* name) { child<QPushButton>(window, name)->click(); }
+
+inline ui::DataWindow* grid(QWidget* window) { return child<ui::DataWindow>(window, "dw_1"); }
+
+inline QStringList certificates(const engine::DataView& dw) {
+    QStringList out;
+    for (long row = 1; row <= dw.rowcount(); ++row)
+        out << QString::fromStdString(dw.getitemstring(row, "zsh").value_or("(null)"));
+    return out;
+}
+
+inline QString text(const NDecimal& v) { return v ? QString::fromStdString(v->toPlainString()) : QStringLiteral("(null)"); }
+
+// A column of one item as another workstation reads it now.
+inline std::optional<std::string> stored(const std::string& table, const std::string& zsh, const std::string& column) {
+    Transaction other;
+    connectOther(other);
+    auto st = other.prepare("SELECT " + column + " FROM " + table + " WHERE zsh = ?");
+    if (st->execute({ColumnType::Text}, {Value(zsh)}) != 0 || !st->fetch()) return std::nullopt;
+    auto value = st->text(1);
+    st->closeCursor();
+    other.rollback();
+    return value;
+}
+
+inline QString storedNumber(const std::string& table, const std::string& zsh, const std::string& column) {
+    const auto raw = stored(table, zsh, column);
+    return raw ? text(Decimal::parse(*raw)) : QStringLiteral("(null)");
+}
+
+// The first column of a query's rows, in the order the database returns them.
+inline QStringList queried(const std::string& sql) {
+    Transaction other;
+    connectOther(other);
+    QStringList out;
+    auto st = other.prepare(sql);
+    if (st->execute() != 0) return {QString::fromStdString(other.sqlerrtext)};
+    while (st->fetch()) out << QString::fromStdString(st->text(1).value_or(""));
+    st->closeCursor();
+    other.rollback();
+    return out;
+}
+
+// Runs a statement on another workstation and commits it.
+inline QString changeElsewhere(const std::string& sql, const std::vector<ColumnType>& types,
+                               const std::vector<Value>& params) {
+    Transaction other;
+    connectOther(other);
+    if (other.execute(sql, types, params) != 0) return QString::fromStdString(other.sqlerrtext);
+    if (other.commit() != 0) return QString::fromStdString(other.sqlerrtext);
+    return {};
+}
+
+}  // namespace vandra::test
