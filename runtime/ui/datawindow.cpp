@@ -1,23 +1,67 @@
 #include "ui/datawindow.h"
 
-#include <QTableView>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "ui/grid/dropsources.h"
+#include "ui/grid/gridmodel.h"
+#include "ui/grid/gridtable.h"
+#include "ui/grid/totalsline.h"
 
 namespace vandra::ui {
 
-// Placeholder until the grid is built: an empty table.
+// The pieces of a grid, top to bottom: the table of rows (with its frozen
+// columns), the totals line, the sideways scroll bar shared by both.
 struct DataWindow::Parts {
-    QTableView* table = nullptr;
+    explicit Parts(const engine::DataView& view) : drops(view) {}
+    grid::DropSources drops;
+    grid::GridModel* model = nullptr;
+    grid::GridTable* table = nullptr;
+    grid::TotalsLine* totals = nullptr;
+    QScrollBar* sideways = nullptr;
 };
 
 DataWindow::DataWindow(QWidget* parent, const QString& name, const std::string& definitionName)
-    : QWidget(parent), engine::DataView(definitionName), p(std::make_unique<Parts>()) {
+    : QWidget(parent), engine::DataView(definitionName), p(std::make_unique<Parts>(*this)) {
     setObjectName(name);
-    p->table = new QTableView(this);
+    setAccessibleName(name);
+    p->model = new grid::GridModel(*this, &p->drops, this, this);
+    p->table = new grid::GridTable(*p->model, this);
+    p->totals = new grid::TotalsLine(*p->table, *p->model, this);
+    p->sideways = new QScrollBar(Qt::Horizontal, this);
+    grid::mirrorScrollBar(*p->table->horizontalScrollBar(), *p->sideways);
+    layOut();
+    applyDefinition();
+    connect(p->model, &grid::GridModel::definitionChanged, this, &DataWindow::applyDefinition);
+    setAcceptTextHandler([this] { return p->table->acceptOpenEditor(); });
 }
 
-DataWindow::~DataWindow() = default;
+DataWindow::~DataWindow() {
+    // The model listens to this data view: it must go before the view does.
+    setAcceptTextHandler({});
+    delete p->table;
+    delete p->totals;
+    delete p->model;
+}
+
+void DataWindow::layOut() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(p->table, 1);
+    column->addWidget(p->totals);
+    column->addWidget(p->sideways);
+}
+
+void DataWindow::applyDefinition() {
+    if (!hasDefinition()) return;
+    p->table->applyDefinition(def());
+    p->totals->setFont(p->table->font());
+    p->totals->placeTotals();
+}
+
 QTableView* DataWindow::table() const { return p->table; }
-QWidget* DataWindow::totalsLine() const { return nullptr; }
-void DataWindow::setFrozenColumns(int) {}
+QWidget* DataWindow::totalsLine() const { return p->totals; }
+void DataWindow::setFrozenColumns(int count) { p->table->setFrozenColumns(count); }
 
 }  // namespace vandra::ui

@@ -27,6 +27,9 @@ public:
     struct Parts;
 
 private:
+    void layOut();
+    void applyDefinition();
+
     std::unique_ptr<Parts> p;
 };
 

@@ -1,0 +1,61 @@
+#include "ui/grid/cellformat.h"
+
+#include <algorithm>
+
+namespace vandra::ui::grid {
+namespace {
+
+bool isGeneral(const std::string& f) { return f.empty() || f == "[general]" || f == "[General]"; }
+
+// Fixed-place pictures made of zeros only: "0", "0.00", "0.000".
+int fixedPlaces(const std::string& f) {
+    if (f.empty() || f.find_first_not_of("0.") != std::string::npos) return -1;
+    const auto point = f.find('.');
+    return point == std::string::npos ? 0 : int(f.size() - point - 1);
+}
+
+bool isGrouped(const std::string& f) { return f.find(',') != std::string::npos && f.find('#') != std::string::npos; }
+
+}  // namespace
+
+int placesOfPicture(const std::string& picture) {
+    const auto point = picture.find('.');
+    return point == std::string::npos ? -1 : int(picture.size() - point - 1);
+}
+
+std::string groupThousands(const std::string& plain) {
+    const bool negative = !plain.empty() && plain[0] == '-';
+    const std::string body = negative ? plain.substr(1) : plain;
+    const auto point = body.find('.');
+    const std::string digits = body.substr(0, point);
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return (negative ? "-" : "") + grouped + (point == std::string::npos ? "" : body.substr(point));
+}
+
+QString formatDecimal(const Decimal& value, const std::string& format) {
+    if (const int places = fixedPlaces(format); places >= 0) return QString::fromStdString(value.toFixed(places));
+    if (isGrouped(format)) {
+        const int places = std::max(placesOfPicture(format), 0);
+        return QString::fromStdString(groupThousands(value.round(places).toPlainString()));
+    }
+    return QString::fromStdString(value.toPlainString());
+}
+
+QString formatDateTime(const DateTime& value, const std::string&) {
+    // Both the default and "[shortdate] [time]" show the full, unambiguous
+    // date with four-digit year, then the time of day.
+    return QString::fromStdString(value.date.toString() + " " + value.time.toString());
+}
+
+QString formatCell(const Value& value, const std::string& format) {
+    if (const auto* d = std::get_if<Decimal>(&value)) return formatDecimal(*d, isGeneral(format) ? "" : format);
+    if (const auto* t = std::get_if<DateTime>(&value)) return formatDateTime(*t, format);
+    if (const auto* s = std::get_if<std::string>(&value)) return QString::fromStdString(*s);
+    return {};
+}
+
+}  // namespace vandra::ui::grid

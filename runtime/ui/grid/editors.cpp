@@ -1,0 +1,93 @@
+#include "ui/grid/editors.h"
+
+#include <QHeaderView>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+
+#include "ui/grid/cellformat.h"
+#include "ui/grid/columnwidths.h"
+#include "ui/grid/dropsources.h"
+#include "ui/grid/entryrows.h"
+
+namespace vandra::ui::grid {
+namespace {
+
+// A signed number with optional thousands separators and at most `places` decimals.
+QValidator* numberMask(int places, QObject* parent) {
+    const QString decimals = places > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(places) : QString();
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*") + decimals), parent);
+}
+
+class CodeList : public EntryList {
+public:
+    CodeList(QWidget* parent, const engine::DisplayColumn& display) : EntryList(parent) {
+        for (const auto& [shown, stored] : display.codes)
+            addItem(QString::fromStdString(shown), QString::fromStdString(stored));
+    }
+    std::optional<std::string> chosenValue() const override {
+        if (currentIndex() < 0) return std::nullopt;
+        return itemData(currentIndex()).toString().toStdString();
+    }
+    void choose(const std::string& stored) override { setCurrentIndex(findData(QString::fromStdString(stored))); }
+};
+
+class DropDown : public EntryList {
+public:
+    DropDown(QWidget* parent, const engine::DisplayColumn& display, DropSources& drops)
+        : EntryList(parent), display_(display), drops_(drops) {
+        const engine::DataView* rows = drops.rowsFor(display);
+        if (!rows) return;
+        auto* list = new EntryRows(*rows, this);
+        setModel(list);
+        setView(makeRowTable(*list, rows->def()));
+        setModelColumn(std::max(list->columnOf(display.dropDisplayColumn), 0));
+    }
+    std::optional<std::string> chosenValue() const override {
+        if (currentIndex() < 0) return std::nullopt;
+        return drops_.storedAt(display_, currentIndex() + 1);
+    }
+    void choose(const std::string& stored) override { setCurrentIndex(int(drops_.rowOf(display_, stored)) - 1); }
+
+private:
+    // The child rows as their definition lays them out: labels over columns, one row per entry.
+    QTableView* makeRowTable(EntryRows& list, const engine::Definition& def) {
+        auto* table = new QTableView(this);
+        table->setModel(&list);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->verticalHeader()->hide();
+        table->setShowGrid(false);
+        table->setFont(font());
+        setRowHeights(*table);
+        table->setMinimumWidth(applyColumnWidths(*table, def) + 4);
+        return table;
+    }
+
+    engine::DisplayColumn display_;
+    DropSources& drops_;
+};
+
+}  // namespace
+
+QLineEdit* makeLineEdit(QWidget* parent, const engine::DisplayColumn& display) {
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (display.style == engine::EditStyle::EditMask && !display.mask.empty())
+        edit->setValidator(numberMask(placesOfPicture(display.mask), edit));
+    return edit;
+}
+
+EntryList::EntryList(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    setCurrentIndex(-1);
+}
+
+EntryList* makeCodeList(QWidget* parent, const engine::DisplayColumn& display) {
+    return new CodeList(parent, display);
+}
+
+EntryList* makeDropDown(QWidget* parent, const engine::DisplayColumn& display, DropSources& drops) {
+    return new DropDown(parent, display, drops);
+}
+
+}  // namespace vandra::ui::grid

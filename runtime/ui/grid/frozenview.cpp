@@ -1,0 +1,76 @@
+#include "ui/grid/frozenview.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "ui/grid/columnwidths.h"
+#include "ui/grid/griddelegate.h"
+#include "ui/grid/gridmodel.h"
+
+namespace vandra::ui::grid {
+
+FrozenView::FrozenView(QTableView& base, GridModel& model)
+    : QTableView(&base), base_(base), delegate_(new GridDelegate(model, this)) {
+    setModel(&model);
+    setSelectionModel(base.selectionModel());
+    setItemDelegate(delegate_);
+    setFocusPolicy(Qt::NoFocus);  // the keyboard stays with the grid
+    setFrameShape(QFrame::NoFrame);
+    verticalHeader()->hide();
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(base.verticalScrollMode());
+    setEditTriggers(base.editTriggers());
+    linkScrolling();
+    linkWidths();
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { setCount(count_); });
+    hide();
+}
+
+void FrozenView::linkScrolling() {
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, base_.verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(base_.verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+}
+
+void FrozenView::linkWidths() {
+    connect(base_.horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column < count_) setColumnWidth(column, size);
+        place();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column < count_) base_.setColumnWidth(column, size);
+    });
+}
+
+void FrozenView::setCount(int count) {
+    count_ = std::clamp(count, 0, model()->columnCount());
+    for (int c = 0; c < model()->columnCount(); ++c) setColumnHidden(c, c >= count_);
+    follow();
+}
+
+int FrozenView::frozenWidth() const {
+    int width = 0;
+    for (int c = 0; c < count_; ++c) width += base_.columnWidth(c);
+    return width;
+}
+
+void FrozenView::follow() {
+    setFont(base_.font());
+    horizontalHeader()->setFont(base_.horizontalHeader()->font());
+    setRowHeights(*this);
+    for (int c = 0; c < count_; ++c) setColumnWidth(c, base_.columnWidth(c));
+    place();
+}
+
+void FrozenView::place() {
+    if (count_ == 0) return hide();
+    const int left = base_.frameWidth() + (base_.verticalHeader()->isVisible() ? base_.verticalHeader()->width() : 0);
+    horizontalHeader()->setFixedHeight(base_.horizontalHeader()->height());
+    setGeometry(left, base_.frameWidth(), frozenWidth(),
+                base_.horizontalHeader()->height() + base_.viewport()->height());
+    verticalScrollBar()->setValue(base_.verticalScrollBar()->value());
+    show();
+}
+
+}  // namespace vandra::ui::grid

@@ -1,0 +1,208 @@
+#include "ui/grid/gridmodel.h"
+
+#include <QMetaObject>
+#include <algorithm>
+
+#include "ui/dialogs.h"
+#include "ui/grid/cellformat.h"
+#include "ui/grid/celltext.h"
+#include "ui/grid/dropsources.h"
+#include "ui/grid/shown.h"
+
+namespace vandra::ui::grid {
+
+using engine::EditStyle;
+
+void GridModel::Pending::add(int row, int column) {
+    if (empty()) {
+        top = bottom = row;
+        left = right = column;
+        return;
+    }
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+    left = std::min(left, column);
+    right = std::max(right, column);
+}
+
+GridModel::GridModel(engine::DataView& view, DropSources* drops, QWidget* messageParent, QObject* parent)
+    : QAbstractTableModel(parent), view_(view), drops_(drops), messageParent_(messageParent) {
+    readDefinition();
+    rows_ = int(view_.rowcount());
+    view_.addListener(this);
+}
+
+GridModel::~GridModel() { view_.removeListener(this); }
+
+void GridModel::readDefinition() {
+    resultIndex_.clear();
+    modelColumn_.clear();
+    definitionName_ = view_.hasDefinition() ? view_.def().name : std::string();
+    if (!view_.hasDefinition()) return;
+    resultIndex_ = shownColumns(view_.def());
+    modelColumn_.assign(view_.def().columns.size(), -1);
+    for (size_t c = 0; c < resultIndex_.size(); ++c) modelColumn_[size_t(resultIndex_[c])] = int(c);
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(resultIndex_.size()); }
+
+const engine::ResultColumn& GridModel::resultColumn(int column) const {
+    return view_.def().columns[size_t(resultIndex_[size_t(column)])];
+}
+
+const engine::DisplayColumn& GridModel::displayColumn(int column) const {
+    return *view_.def().displayOf(resultColumn(column).name);
+}
+
+int GridModel::columnOf(const std::string& name) const {
+    const int result = view_.hasDefinition() ? view_.def().columnIndex(name) : -1;
+    return result < 0 ? -1 : modelColumn_[size_t(result)];
+}
+
+Value GridModel::valueAt(const QModelIndex& index) const {
+    return view_.item(index.row() + 1, resultIndex_[size_t(index.column())]);
+}
+
+QString GridModel::shownText(const engine::DisplayColumn& display, const Value& value) const {
+    if (display.style == EditStyle::CodeList && !isNull(value)) {
+        const std::string stored = *asText(value);
+        for (const auto& [shown, code] : display.codes)
+            if (code == stored) return QString::fromStdString(shown);
+    }
+    if (display.style == EditStyle::DropDown && drops_ && !isNull(value))
+        return QString::fromStdString(drops_->shownText(display, *asText(value)));
+    return formatCell(value, display.format);
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    const engine::DisplayColumn& display = displayColumn(index.column());
+    const bool checkBox = display.style == EditStyle::CheckBox;
+    switch (role) {
+    case Qt::DisplayRole:
+        return checkBox ? QVariant() : QVariant(shownText(display, valueAt(index)));
+    case Qt::EditRole:
+        return editText(valueAt(index), display);
+    case Qt::CheckStateRole:
+        if (!checkBox) return {};
+        return asText(valueAt(index)) == display.checkOn ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (resultColumn(index.column()).type == ColumnType::Decimal)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= columnCount()) return {};
+    return QString::fromStdString(displayColumn(section).label);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const engine::DisplayColumn& display = displayColumn(index.column());
+    if (display.readOnly) return f;
+    return f | (display.style == EditStyle::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) return false;
+    const engine::DisplayColumn& display = displayColumn(index.column());
+    if (display.style == EditStyle::CheckBox) {
+        if (role != Qt::CheckStateRole) return false;
+        const bool ticked = value.toInt() == Qt::Checked;
+        return store(index, QString::fromStdString(ticked ? display.checkOn : display.checkOff));
+    }
+    if (role != Qt::EditRole) return false;
+    if (display.style == EditStyle::CodeList || display.style == EditStyle::DropDown)
+        return storeEntry(index, value.toString());
+    return store(index, value.toString());
+}
+
+// A drop-down or code-list cell takes only the values its entries store.
+bool GridModel::storeEntry(const QModelIndex& index, const QString& stored) {
+    const engine::DisplayColumn& display = displayColumn(index.column());
+    const std::string wanted = stored.toStdString();
+    bool listed = false;
+    if (display.style == EditStyle::CodeList)
+        listed = std::any_of(display.codes.begin(), display.codes.end(),
+                             [&](const auto& entry) { return entry.second == wanted; });
+    else
+        listed = drops_ && drops_->rowOf(display, wanted) > 0;
+    if (!listed) return refuse(index, QStringLiteral("“%1”不在下拉列表中，只能选择列表中的项目").arg(stored));
+    return store(index, stored);
+}
+
+bool GridModel::store(const QModelIndex& index, const QString& text) {
+    const CellInput input = readCellText(text, resultColumn(index.column()), displayColumn(index.column()));
+    if (!input.value) return refuse(index, input.problem);
+    if (view_.setitem(index.row() + 1, resultIndex_[size_t(index.column())], *input.value) != 1) {
+        const QString why = QString::fromStdString(view_.lastError());
+        return refuse(index, why.isEmpty() ? QStringLiteral("“%1”不能存入本列").arg(text) : why);
+    }
+    flushChanges();
+    return true;
+}
+
+bool GridModel::refuse(const QModelIndex& index, const QString& problem) const {
+    const engine::DisplayColumn& display = displayColumn(index.column());
+    const QString name = QString::fromStdString(display.label.empty() ? display.column : display.label);
+    messagebox(messageParent_, QStringLiteral("提示："),
+               QStringLiteral("第%1行“%2”：%3。单元格保持原值。").arg(index.row() + 1).arg(name, problem));
+    return false;
+}
+
+void GridModel::rowsReset() {
+    const bool newDefinition = definitionName_ != (view_.hasDefinition() ? view_.def().name : std::string());
+    beginResetModel();
+    pending_ = {};
+    if (newDefinition) readDefinition();
+    rows_ = int(view_.rowcount());
+    endResetModel();
+    if (newDefinition) emit definitionChanged();
+    totalsChanged();
+}
+
+void GridModel::rowsAppended(long first, long count) {
+    if (count <= 0) return;
+    if (first - 1 != rows_) return rowsReset();  // out of step: show the rows afresh
+    beginInsertRows({}, rows_, rows_ + int(count) - 1);
+    rows_ += int(count);
+    endInsertRows();
+    totalsChanged();
+}
+
+void GridModel::cellChanged(long row, int column) {
+    if (column < 0 || size_t(column) >= modelColumn_.size() || modelColumn_[size_t(column)] < 0) return;
+    if (row < 1 || row > rows_) return;
+    pending_.add(int(row - 1), modelColumn_[size_t(column)]);
+    scheduleFlush();
+}
+
+void GridModel::scheduleFlush() {
+    if (flushQueued_) return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, &GridModel::flushChanges, Qt::QueuedConnection);
+}
+
+void GridModel::flushChanges() {
+    flushQueued_ = false;
+    if (!pending_.empty()) {
+        const Pending p = pending_;
+        pending_ = {};
+        const int bottom = std::min(p.bottom, rows_ - 1);
+        if (p.top <= bottom) emit dataChanged(index(p.top, p.left), index(bottom, p.right));
+    }
+    if (totalsPending_) {
+        totalsPending_ = false;
+        emit totalsUpdated();
+    }
+}
+
+}  // namespace vandra::ui::grid

@@ -1,0 +1,100 @@
+#include "ui/grid/totalsline.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "ui/grid/cellformat.h"
+#include "ui/grid/columnwidths.h"
+#include "ui/grid/gridmodel.h"
+#include "ui/grid/gridtable.h"
+
+namespace vandra::ui::grid {
+namespace {
+
+bool isPicture(const std::string& format) {
+    return !format.empty() && format.find_first_not_of("#,0.") == std::string::npos;
+}
+
+}  // namespace
+
+QString formatTotal(const engine::Total& total, const Value& value, const engine::Definition& def) {
+    using Kind = engine::Total::Kind;
+    if (total.kind == Kind::Caption) return QString::fromStdString(total.text);
+    if (total.kind == Kind::Count || !total.format.empty()) return formatCell(value, total.format);
+    const engine::DisplayColumn* summed = def.displayOf(total.column);
+    if (summed && isPicture(summed->format)) return formatCell(value, summed->format);
+    if (const auto* sum = std::get_if<Decimal>(&value)) return QString::fromStdString(sum->toFixed(total.places));
+    return formatCell(value, {});
+}
+
+TotalsLine::TotalsLine(GridTable& table, GridModel& model, QWidget* parent)
+    : QWidget(parent), table_(table), model_(model) {
+    setAutoFillBackground(true);
+    auto repaint = [this] { update(); };
+    connect(&model, &GridModel::totalsUpdated, this, repaint);
+    connect(&model, &QAbstractItemModel::modelReset, this, repaint);
+    connect(&model, &QAbstractItemModel::rowsInserted, this, repaint);
+    connect(&model, &GridModel::definitionChanged, this, &TotalsLine::placeTotals);
+    connect(table.horizontalScrollBar(), &QAbstractSlider::valueChanged, this, repaint);
+    connect(table.horizontalHeader(), &QHeaderView::sectionResized, this, repaint);
+    connect(table.verticalHeader(), &QHeaderView::geometriesChanged, this, repaint);
+    placeTotals();
+}
+
+void TotalsLine::placeTotals() {
+    placed_.clear();
+    const engine::DataView& view = model_.view();
+    if (view.hasDefinition()) {
+        const auto& totals = view.def().totals;
+        for (size_t i = 0; i < totals.size(); ++i)
+            if (const int column = model_.columnOf(totals[i].underColumn); column >= 0) placed_.push_back({column, i});
+    }
+    updateGeometry();
+    update();
+}
+
+QString TotalsLine::textOf(const Placed& placed) const {
+    const engine::DataView& view = model_.view();
+    return formatTotal(view.def().totals[placed.total], view.total(placed.total), view.def());
+}
+
+QString TotalsLine::textUnder(int column) const {
+    for (const Placed& placed : placed_)
+        if (placed.column == column) return textOf(placed);
+    return {};
+}
+
+QSize TotalsLine::sizeHint() const { return {100, rowHeight(table_.font()) + 2}; }
+
+QRect TotalsLine::cellRect(int column) const {
+    const bool frozen = column < table_.frozenColumns();
+    const int x = frozen ? table_.horizontalHeader()->sectionPosition(column) : table_.columnViewportPosition(column);
+    return {table_.cellsLeft() + x, 1, table_.columnWidth(column), height() - 2};
+}
+
+void TotalsLine::drawCell(QPainter& painter, const Placed& placed) const {
+    const QRect cell = cellRect(placed.column);
+    const bool number = model_.view().def().totals[placed.total].kind != engine::Total::Kind::Caption;
+    painter.drawText(cell.adjusted(3, 0, -3, 0), (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                     textOf(placed));
+}
+
+void TotalsLine::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setFont(table_.font());
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, 0, width(), 0);
+    painter.setPen(palette().color(QPalette::WindowText));
+    // Scrolling totals first, kept right of the frozen columns; then the frozen ones.
+    const int frozenRight = table_.cellsLeft() + table_.frozenWidth();
+    painter.save();
+    painter.setClipRect(QRect(frozenRight, 0, width() - frozenRight, height()));
+    for (const Placed& placed : placed_)
+        if (placed.column >= table_.frozenColumns()) drawCell(painter, placed);
+    painter.restore();
+    for (const Placed& placed : placed_)
+        if (placed.column < table_.frozenColumns()) drawCell(painter, placed);
+}
+
+}  // namespace vandra::ui::grid

@@ -1,0 +1,51 @@
+#pragma once
+// The totals line fixed at the foot of a grid, below the rows and outside
+// their scrolling: each total stands under its column and moves sideways with
+// it (totals under frozen columns stay in place). Texts are read from the
+// engine's running totals whenever the line is drawn or asked.
+#include <QWidget>
+#include <vector>
+
+#include "engine/definition.h"
+
+namespace vandra::ui::grid {
+
+class GridModel;
+class GridTable;
+
+// The text of a total: the caption, a count with its format, or a sum with
+// its own format, else its column's fixed-place or grouped format, else with
+// the places it is rounded to.
+QString formatTotal(const engine::Total& total, const Value& value, const engine::Definition& def);
+
+class TotalsLine : public QWidget {
+    Q_OBJECT
+public:
+    TotalsLine(GridTable& table, GridModel& model, QWidget* parent);
+
+    // The text shown under a model column; empty when no total stands there.
+    QString textUnder(int column) const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // Which totals stand under which columns (after a change of definition).
+    void placeTotals();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Placed {
+        int column;    // model column
+        size_t total;  // index into the definition's totals
+    };
+    QString textOf(const Placed& placed) const;
+    QRect cellRect(int column) const;
+    void drawCell(QPainter& painter, const Placed& placed) const;
+
+    GridTable& table_;
+    GridModel& model_;
+    std::vector<Placed> placed_;
+};
+
+}  // namespace vandra::ui::grid
