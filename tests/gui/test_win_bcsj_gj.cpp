@@ -212,7 +212,7 @@ private slots:
         const QModelIndex cell = table->model()->index(0, jjColumn);
         table->setCurrentIndex(cell);
         table->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        auto* editor = table->viewport()->findChild<QLineEdit*>();
         QVERIFY(editor);
         editor->selectAll();
         editor->insert(QStringLiteral("200"));
