@@ -114,9 +114,11 @@ bool nvo_comctl_datetime::of_setformat(const std::optional<std::string>& asforma
     return send(ilhandle, dtm_setformat, 0, asformat) != 0;
 }
 
+// The control answers the colour it replaced, or -1 when it refuses: a
+// replaced black (0) is a success and -1 a failure.
 bool nvo_comctl_datetime::of_setmcolor(std::int16_t icolor, std::int32_t lrgb) {
     if (!hasWindow()) return false;
-    return send(ilhandle, dtm_setmccolor, icolor, lrgb) != 0;
+    return send(ilhandle, dtm_setmccolor, icolor, lrgb) != -1;
 }
 
 std::int32_t nvo_comctl_datetime::of_getmcolor(std::int16_t icolor) {
