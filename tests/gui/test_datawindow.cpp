@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <fstream>
 
+#include "model/definitions.h"
 #include "support/gui.h"
 #include "support/testdb.h"
 #include "ui/datawindow.h"
@@ -176,6 +177,28 @@ private slots:
         w.table()->setCurrentIndex(cell(w, 1, "mc"));
         QTest::keyClick(w.table(), Qt::Key_Tab);
         QCOMPARE(w.table()->currentIndex().column(), columnOf(w, "pm"));
+    }
+
+    void programDefinitionsShowTheirDisplayLists() {
+        model::registerDefinitions();
+        const char* names[] = {"datawin_zs",   "datawin_bs",   "datawin_jk_gj", "datawin_jk_xql", "dadawin_clmc",
+                               "dadawin_hlmc", "datawin_mcmc", "datawin_pmmc",  "datawin_sccj",   "datawin_jxs"};
+        for (const char* name : names) {
+            ui::DataWindow w(nullptr, "dw_1", name);
+            QCOMPARE(w.table()->model()->columnCount(), int(w.def().display.size()));
+        }
+        ui::DataWindow pendant(nullptr, "dw_1", "datawin_jk_gj");
+        QStringList labels;
+        for (int c = 0; c < pendant.table()->model()->columnCount(); ++c)
+            labels << pendant.table()->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(labels, QStringList({"证书号", "名称", "品名", "材料", "重量", "进价", "费用", "定价系数", "价格", "折扣",
+                                      "售价", "收益", "厂名", "厂址", "产地", "经销商", "种类", "进货日期", "检验日期"}));
+        for (const char* hidden : {"hl", "bzh", "sb", "scsj", "sc"}) QCOMPARE(columnOf(pendant, hidden), -1);
+        ui::DataWindow products(nullptr, "dw_1", "datawin_pmmc");
+        QCOMPARE(products.table()->model()->headerData(0, Qt::Horizontal).toString(), QString());
+        ui::DataWindow distributors(nullptr, "dw_1", "datawin_jxs");
+        QCOMPARE(distributors.table()->horizontalHeader()->font().pointSize(), 9);
+        QCOMPARE(distributors.table()->font().pointSize(), 8);
     }
 
     void formatsShowValues_data() {
@@ -440,6 +463,9 @@ private slots:
             grid->table()->scrollTo(grid->table()->model()->index(0, 0));
             QCoreApplication::processEvents();
             grid->grab().save(shot);
+            grid->table()->horizontalScrollBar()->setValue(grid->table()->horizontalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            grid->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-sideways.png")));
         }
     }
 };
