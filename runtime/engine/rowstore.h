@@ -1,6 +1,6 @@
 #pragma once
 // The rows a data view holds: each row's current cells, the cells it had
-// when retrieved (kept only once the row is first modified), a modified flag
+// when retrieved (kept only for the columns that changed), a modified flag
 // per column and whether the row was appended rather than retrieved.
 // Rows are numbered from 0 here; the data view's interface counts from 1.
 #include <cstdint>
@@ -12,7 +12,9 @@ namespace vandra::engine {
 
 struct StoredRow {
     RowBytes current;
-    RowBytes original;      // null until the row is first modified
+    // The retrieved cells of the modified columns, each as a column number
+    // byte followed by the encoded cell, in the order they were first changed.
+    RowBytes original;
     uint64_t modified = 0;  // bit per column
     bool appended = false;  // added by an import, not read from the database
 };
