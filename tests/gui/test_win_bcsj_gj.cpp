@@ -275,6 +275,42 @@ private slots:
         QVERIFY(dialogs->messages.empty());
     }
 
+    void numbersBeyondTheDecimalRangeStopComputeWithAMessage() {
+        const Value huge = dec("99999999999.9999");
+        QCOMPARE(seed("gj", {item("A001", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("2")}}),
+                             item("A002", "2024-03-01 10:00:00", {{"jj", huge}, {"zl", huge}, {"xs", huge}}),
+                             item("A003", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("3")}})}),
+                 QString());
+        openWindow();
+        fetch("2024-03-01", "2024-03-01");
+        click(w, "cb_4");
+        QCOMPARE(dialogs->messages.size(), size_t(1));
+        QCOMPARE(dialogs->messages[0].title, kNotice);
+        QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
+        QCOMPARE(number(1, "jg"), QStringLiteral("200"));  // rows before it keep their results
+        QCOMPARE(number(2, "jg"), QStringLiteral("(null)"));
+    }
+
+    void failedStatementsAreReportedAndLeaveTheConnectionUsable() {
+        QCOMPARE(seedCodeTables(), QString());
+        QCOMPARE(seed("gj", {item("A001", "2024-03-01 10:00:00")}), QString());
+        QCOMPARE(changeElsewhere("DROP TABLE pmmc", {}, {}), QString());
+        openWindow();
+        QCOMPARE(dialogs->messages.size(), size_t(1));
+        QCOMPARE(dialogs->messages[0].title, kNotice);
+        QVERIFY(!dialogs->messages[0].text.isEmpty());
+        QCOMPARE(control<QComboBox>("ddlb_pm")->count(), 0);
+        QCOMPARE(control<QComboBox>("ddlb_jxs")->count(), 2);  // the tables after it are still read
+
+        dialogs->messages.clear();
+        fetch("2024-03-01", "2024-03-01");
+        QCOMPARE(dw()->rowcount(), 1L);
+        QCOMPARE(changeElsewhere("DROP TABLE gj", {}, {}), QString());
+        fetch("2024-03-01", "2024-03-01");
+        QCOMPARE(dialogs->messages.size(), size_t(1));  // not an empty grid shown as "nothing found"
+        QCOMPARE(dialogs->messages[0].title, kNotice);
+    }
+
     void rowsBeyondSixteenBitCounters() {
         const long kRows = 40000;
         QCOMPARE(changeElsewhere("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
