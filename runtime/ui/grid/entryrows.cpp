@@ -14,8 +14,11 @@ int EntryRows::rowCount(const QModelIndex& parent) const { return parent.isValid
 int EntryRows::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 
 QVariant EntryRows::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || role != Qt::DisplayRole) return {};
+    if (!index.isValid()) return {};
     const int result = shown_[size_t(index.column())];
+    if (role == Qt::TextAlignmentRole && rows_.def().columns[size_t(result)].type == ColumnType::Decimal)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
     const auto* display = rows_.def().displayOf(rows_.def().columns[size_t(result)].name);
     return formatCell(rows_.item(index.row() + 1, result), display->format);
 }
