@@ -1,5 +1,8 @@
 #include "win32/format_picture.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace vandra::win32 {
 namespace {
 

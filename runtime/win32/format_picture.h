@@ -2,8 +2,6 @@
 // Win32 date-time format pictures ("yyyy'-'MM'-'dd", "dddd, MMMM d") turned
 // into Qt display formats for the date-time editor.
 #include <QString>
-#include <algorithm>
-#include <initializer_list>
 #include <string_view>
 
 namespace vandra::win32 {
