@@ -1,7 +1,5 @@
 #include "supplement_window.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QGuiApplication>
 
 #include "controls/uo_comctl_datetime.h"
@@ -10,13 +8,11 @@
 #include "ui/datawindow.h"
 #include "ui/dialogs.h"
 #include "ui/progress.h"
-#include "ui/units.h"
 
 namespace vandra::supplement {
 namespace {
 
 const QString kNotice = QStringLiteral("提示：");
-constexpr int kListHeight = 80;  // a drop-down list's height when closed, in window units
 
 QString number(long long n) { return QString::number(n); }
 
@@ -35,62 +31,6 @@ QString failureText(const engine::DataView& dw) {
 }
 
 }  // namespace
-
-SupplementWindow::SupplementWindow(const QString& name, const QString& title) : ui::Window(name) {
-    setup(title, 4690, 2948);
-}
-
-// ---- controls -------------------------------------------------------------
-
-ui::GroupBox* SupplementWindow::frame(int x, int y, int w, int h) {
-    auto* g = add<ui::GroupBox>(x, y, w, h, QStringLiteral("gb_1"), QStringLiteral("整列替换"));
-    g->setFont(ui::makeFont({QStringLiteral("Arial"), 10, 400}));
-    g->setTextColor(kTeal);
-    return g;
-}
-
-ui::StaticText* SupplementWindow::heading(const QString& text) {
-    auto* t = caption(QStringLiteral("st_1"), text, 1755, 0, 805, 104, kDarkRed);
-    t->setFont(ui::makeFont({QStringLiteral("楷体_GB2312"), 18, 400}));
-    return t;
-}
-
-ui::StaticText* SupplementWindow::caption(const QString& name, const QString& text, int x, int y, int w, int h,
-                                          long color) {
-    auto* t = add<ui::StaticText>(x, y, w, h, name, text);
-    t->setFont(ui::makeFont({}));
-    t->setColors(color, kButtonFace);
-    return t;
-}
-
-ui::SingleLineEdit* SupplementWindow::entry(const QString& name, int x, int y, int w, int h) {
-    auto* e = add<ui::SingleLineEdit>(x, y, w, h, name);
-    e->setFont(ui::makeFont({}));
-    return e;
-}
-
-ui::DropDownListBox* SupplementWindow::list(const QString& name, int x, int y, int w, int dropHeight, int points,
-                                            bool scrollBar) {
-    auto* l = add<ui::DropDownListBox>(x, y, w, kListHeight, name);
-    l->setFont(ui::makeFont({QStringLiteral("Arial"), points, 400}));
-    // The given height includes the dropped-down part: show as many entries as fit in it.
-    const int rowPixels = l->fontMetrics().height() + 2;
-    l->setMaxVisibleItems(std::max(1, ui::unitsToPixelsY(dropHeight - kListHeight) / rowPixels));
-    if (!scrollBar) l->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return l;
-}
-
-uo_comctl_datetime* SupplementWindow::picker(const QString& name, int x, int y, int w, int h) {
-    return add<uo_comctl_datetime>(x, y, w, h, name);
-}
-
-ui::DataWindow* SupplementWindow::itemGrid(const std::string& definition, int x, int y, int w, int h) {
-    dw_1 = add<ui::DataWindow>(x, y, w, h, QStringLiteral("dw_1"), definition);
-    dw_1->setFrozenColumns(1);  // the certificate number stays in view while scrolling sideways
-    return dw_1;
-}
-
-// ---- events ---------------------------------------------------------------
 
 void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
     QStringList failures;
@@ -192,8 +132,6 @@ void SupplementWindow::saveRows() {
     }
     notice(why);
 }
-
-// ---- helpers --------------------------------------------------------------
 
 NDecimal SupplementWindow::entryNumber(const QString& text, const std::string& column) {
     const QString trimmed = text.trimmed();
