@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QLocale>
 #include <QTest>
+#include <ctime>
 
 #include "win32/host.h"
 #include "win32/probe.h"
@@ -51,6 +52,12 @@ class Win32PickerTest : public QObject {
     }
 
 private slots:
+    // A zone with daylight saving, whose spring gap must not shift a picked time.
+    void initTestCase() {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+
     void creationNeedsTheRegisteredClass() {
         probe::unregisterClasses();
         QVERIFY(!create());
@@ -119,6 +126,7 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::newRow("valid") << WPARAM(GDT_VALID) << st(2004, 3, 7, 13, 45, 10) << true;
         QTest::newRow("milliseconds kept") << WPARAM(GDT_VALID) << st(2004, 3, 7, 13, 45, 10, 500) << true;
+        QTest::newRow("in the daylight-saving gap") << WPARAM(GDT_VALID) << st(2004, 3, 28, 2, 30) << true;
         QTest::newRow("first day") << WPARAM(GDT_VALID) << st(1601, 1, 1) << true;
         QTest::newRow("before 1601") << WPARAM(GDT_VALID) << st(1600, 12, 31) << false;
         QTest::newRow("month 13") << WPARAM(GDT_VALID) << st(2004, 13, 1) << false;
