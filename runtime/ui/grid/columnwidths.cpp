@@ -38,9 +38,9 @@ int columnWidth(const engine::ResultColumn& column, const engine::DisplayColumn&
 
 int applyColumnWidths(QTableView& table, const engine::Definition& def) {
     int sum = 0, c = 0;
-    for (const int result : shownColumns(def)) {
-        const engine::ResultColumn& column = def.columns[size_t(result)];
-        const int width = columnWidth(column, *def.displayOf(column.name), table.font(), table.horizontalHeader()->font());
+    for (const ShownColumn& shown : shownColumns(def)) {
+        const int width = columnWidth(def.columns[size_t(shown.result)], def.display[shown.display], table.font(),
+                                      table.horizontalHeader()->font());
         table.setColumnWidth(c++, width);
         sum += width;
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ui/grid/cellformat.h"
-#include "ui/grid/shown.h"
 
 namespace vandra::ui::grid {
 
@@ -15,23 +14,22 @@ int EntryRows::columnCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant EntryRows::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const int result = shown_[size_t(index.column())];
-    if (role == Qt::TextAlignmentRole && rows_.def().columns[size_t(result)].type == ColumnType::Decimal)
+    const ShownColumn& shown = shown_[size_t(index.column())];
+    const engine::Definition& def = rows_.def();
+    if (role == Qt::TextAlignmentRole && def.columns[size_t(shown.result)].type == ColumnType::Decimal)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    const auto* display = rows_.def().displayOf(rows_.def().columns[size_t(result)].name);
-    return formatCell(rows_.item(index.row() + 1, result), display->format);
+    return formatCell(rows_.item(index.row() + 1, shown.result), def.display[shown.display].format);
 }
 
 QVariant EntryRows::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    const engine::Definition& def = rows_.def();
-    return QString::fromStdString(def.displayOf(def.columns[size_t(shown_[size_t(section)])].name)->label);
+    return QString::fromStdString(rows_.def().display[shown_[size_t(section)].display].label);
 }
 
 int EntryRows::columnOf(const std::string& name) const {
     const int result = rows_.def().columnIndex(name);
-    const auto at = std::find(shown_.begin(), shown_.end(), result);
+    const auto at = std::find_if(shown_.begin(), shown_.end(), [result](const ShownColumn& s) { return s.result == result; });
     return at == shown_.end() ? -1 : int(at - shown_.begin());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/dataview.h"
+#include "ui/grid/shown.h"
 
 namespace vandra::ui::grid {
 
@@ -23,7 +24,7 @@ public:
 
 private:
     const engine::DataView& rows_;
-    std::vector<int> shown_;  // model column -> result column
+    std::vector<ShownColumn> shown_;  // by model column
 };
 
 }  // namespace vandra::ui::grid

@@ -7,7 +7,6 @@
 #include "ui/grid/cellformat.h"
 #include "ui/grid/celltext.h"
 #include "ui/grid/dropsources.h"
-#include "ui/grid/shown.h"
 
 namespace vandra::ui::grid {
 
@@ -35,24 +34,24 @@ GridModel::GridModel(engine::DataView& view, DropSources* drops, QWidget* messag
 GridModel::~GridModel() { view_.removeListener(this); }
 
 void GridModel::readDefinition() {
-    resultIndex_.clear();
+    shown_.clear();
     modelColumn_.clear();
     definitionName_ = view_.hasDefinition() ? view_.def().name : std::string();
     if (!view_.hasDefinition()) return;
-    resultIndex_ = shownColumns(view_.def());
+    shown_ = shownColumns(view_.def());
     modelColumn_.assign(view_.def().columns.size(), -1);
-    for (size_t c = 0; c < resultIndex_.size(); ++c) modelColumn_[size_t(resultIndex_[c])] = int(c);
+    for (size_t c = 0; c < shown_.size(); ++c) modelColumn_[size_t(shown_[c].result)] = int(c);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
-int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(resultIndex_.size()); }
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 
 const engine::ResultColumn& GridModel::resultColumn(int column) const {
-    return view_.def().columns[size_t(resultIndex_[size_t(column)])];
+    return view_.def().columns[size_t(shown_[size_t(column)].result)];
 }
 
 const engine::DisplayColumn& GridModel::displayColumn(int column) const {
-    return *view_.def().displayOf(resultColumn(column).name);
+    return view_.def().display[shown_[size_t(column)].display];
 }
 
 int GridModel::columnOf(const std::string& name) const {
@@ -61,7 +60,7 @@ int GridModel::columnOf(const std::string& name) const {
 }
 
 Value GridModel::valueAt(const QModelIndex& index) const {
-    return view_.item(index.row() + 1, resultIndex_[size_t(index.column())]);
+    return view_.item(index.row() + 1, shown_[size_t(index.column())].result);
 }
 
 QString GridModel::shownText(const engine::DisplayColumn& display, const Value& value) const {
@@ -142,7 +141,7 @@ bool GridModel::storeEntry(const QModelIndex& index, const QString& stored) {
 bool GridModel::store(const QModelIndex& index, const QString& text) {
     const CellInput input = readCellText(text, resultColumn(index.column()), displayColumn(index.column()));
     if (!input.value) return refuse(index, input.problem);
-    if (view_.setitem(index.row() + 1, resultIndex_[size_t(index.column())], *input.value) != 1) {
+    if (view_.setitem(index.row() + 1, shown_[size_t(index.column())].result, *input.value) != 1) {
         const QString why = QString::fromStdString(view_.lastError());
         return refuse(index, why.isEmpty() ? QStringLiteral("“%1”不能存入本列").arg(text) : why);
     }

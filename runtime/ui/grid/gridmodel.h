@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/dataview.h"
+#include "ui/grid/shown.h"
 
 class QWidget;
 
@@ -66,7 +67,7 @@ private:
     DropSources* drops_;
     QWidget* messageParent_;
     std::string definitionName_;
-    std::vector<int> resultIndex_;   // model column -> result column
+    std::vector<ShownColumn> shown_;  // by model column
     std::vector<int> modelColumn_;   // result column -> model column or -1
     int rows_ = 0;                   // rows the attached views know of
 
