@@ -6,9 +6,14 @@
 // layouts and implemented by this layer over Qt widgets: window handles live
 // in a table, and the one window class offered is the date-and-time picker.
 // ANSI text ("A" functions) is read as UTF-8, the narrow code page here.
+// The constants are declared only for this layer's own implementation; on
+// Windows they are the SDK's macros.
 #include <cstdint>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX  // keep std::min and std::max usable
+#endif
 #include <windows.h>
 #include <commctrl.h>
 
