@@ -1,14 +1,11 @@
 #include "win_bcsj_xql.h"
 
+#include "controls/uo_comctl_datetime.h"
 #include "ui/datawindow.h"
 
 namespace vandra {
 
 using W = win_bcsj_xql;
-
-namespace {
-constexpr int kPickerHeight = 100;  // the date picker's own default height
-}
 
 win_bcsj_xql::win_bcsj_xql()
     : SupplementWindow(QStringLiteral("win_bcsj_xql"), QStringLiteral("补充镶嵌类窗口")) {
@@ -57,8 +54,8 @@ void win_bcsj_xql::create() {
     cb_1 = command(QStringLiteral("cb_1"), QStringLiteral("日期确定"), 4361, 440, 279, 92, &W::cb_1_clicked);
     st_3 = caption(QStringLiteral("st_3"), QStringLiteral("至"), 3881, 460, 87, 60);
     st_2 = caption(QStringLiteral("st_2"), QStringLiteral("检验日期：从"), 3150, 460, 347, 60);
-    uo_2 = picker(QStringLiteral("uo_2"), 3968, 436, 393, kPickerHeight);
-    uo_1 = picker(QStringLiteral("uo_1"), 3493, 432, 384, kPickerHeight);
+    uo_2 = picker(QStringLiteral("uo_2"), 3968, 436, 393, uo_comctl_datetime::defaultHeight);
+    uo_1 = picker(QStringLiteral("uo_1"), 3493, 432, 384, uo_comctl_datetime::defaultHeight);
     st_1 = heading(QStringLiteral("补充镶嵌类数据"));
     itemGrid("datawin_jk_xql", 18, 540, 4622, 2256);
 }
