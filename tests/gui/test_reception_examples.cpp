@@ -53,6 +53,15 @@ QStringList tooWide(const model::Table& table) {
     return wide;
 }
 
+// With VANDRA_RECEPTION_SCREENSHOTS naming a folder, the window with its
+// imported rows is saved there as a picture (run under a real display to look at it).
+void screenshot(QWidget* window) {
+    const QString folder = qEnvironmentVariable("VANDRA_RECEPTION_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QTest::qWait(200);
+    window->grab().save(folder + "/" + window->objectName() + ".png");
+}
+
 }  // namespace
 
 class ReceptionExamplesTest : public QObject {
@@ -66,6 +75,7 @@ class ReceptionExamplesTest : public QObject {
         w->openWindow();
         dialogs->chooseFile(example(file));
         test::child<QPushButton>(w, "cb_1")->click();
+        screenshot(w);
         test::child<QPushButton>(w, "cb_2")->click();
         QStringList texts;
         for (const auto& m : dialogs->messages) texts << m.text;
