@@ -242,3 +242,17 @@ TEST_F(DataViewTest, ValuesThatDoNotFitTheirColumnAreRefusedBeforeAnythingIsSent
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT jxs FROM xql WHERE zsh = ?", "A003"), "香港周大福珠宝金行有");
 }
+
+TEST_F(DataViewTest, WhatSqliteKeepsBeyondTheSchemaIsReadWhole) {
+    if (test::driver() != test::Driver::SQLite) GTEST_SKIP() << "PostgreSQL refuses such values";
+    // SQLite checks neither widths nor dates: a remark far wider than its
+    // column is read in full, and a date that is no date reads as null.
+    const std::string remark(300, 'r');
+    insert("xql", "W1", "2024-11-01", {"bz", "jhsj"}, {ColumnType::Text, ColumnType::Text},
+           {Value(remark), text("2024-13-45 99:00:00")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-11-01", "2024-11-30"), 1) << ds.lastError();
+    EXPECT_EQ(ds.getitemstring(1, "bz"), remark);
+    EXPECT_FALSE(ds.getitemdatetime(1, "jhsj"));
+}
