@@ -23,7 +23,7 @@ install_packages() {
 
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev unixodbc unixodbc-dev
   libsqliteodbc odbc-postgresql fonts-noto-cjk libgtest-dev)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" postgresql xvfb xauth clang libclang-rt-14-dev)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" postgresql sqlite3 xvfb xauth clang libclang-rt-14-dev)
 
 build_vandra() {
   cmake -S "$VANDRA_ROOT" -B "$VANDRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -4,6 +4,7 @@
 
 #include "f_window_center.h"
 #include "support/gui.h"
+#include "support/testdb.h"
 #include "ui/registry.h"
 #include "ui/units.h"
 #include "win_bcsj_gj.h"
@@ -36,6 +37,8 @@ void closeAll() {
 class WinMainTest : public QObject {
     Q_OBJECT
 private slots:
+    // The work windows read their code tables when they open.
+    void initTestCase() { test::connectFresh(); }
     void cleanup() { closeAll(); }
 
     void controlsHaveTheirCaptionsPlacesAndFonts() {
@@ -90,6 +93,7 @@ private slots:
     }
 
     void buttonsOpenTheWorkWindowsOnce() {
+        test::ScriptedDialogs dialogs;
         win_main* w = ui::ref<win_main>().open();
         test::child<QPushButton>(w, "cb_1")->click();
         test::child<QPushButton>(w, "cb_2")->click();
@@ -112,6 +116,7 @@ private slots:
     }
 
     void exitClosesOnlyTheMainWindow() {
+        test::ScriptedDialogs dialogs;
         win_main* w = ui::ref<win_main>().open();
         test::child<QPushButton>(w, "cb_2")->click();
         test::child<QPushButton>(w, "cb_3")->click();

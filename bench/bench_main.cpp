@@ -1,0 +1,201 @@
+// Measures the program's import, reception save, fetch, whole-column replace
+// with compute, grid save and grid memory, each beside a baseline doing the
+// same work with no layer of ours, in the same run. Usage: vandra_bench [rows]
+#include <QApplication>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "engine/dataview.h"
+#include "measure.h"
+#include "model/definitions.h"
+#include "raw_odbc.h"
+#include "sample_file.h"
+#include "supplement/price.h"
+#include "support/gui.h"
+#include "support/testdb.h"
+#include "ui/datawindow.h"
+#include "win_zsjs.h"
+
+using namespace vandra;
+using namespace vandra::bench;
+
+namespace {
+
+const char* kConnect = "DSN=ormul;UID=dba;PWD=73461";
+
+std::vector<std::vector<std::string>> baselineImport(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string utf8 = gbkToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::vector<std::vector<std::string>> rows;
+    size_t start = 0;
+    while (start < utf8.size()) {
+        size_t end = utf8.find('\n', start);
+        if (end == std::string::npos) end = utf8.size();
+        std::vector<std::string> fields;
+        size_t f = start;
+        for (size_t tab; (tab = utf8.find('\t', f)) < end; f = tab + 1) fields.emplace_back(utf8, f, tab - f);
+        fields.emplace_back(utf8, f, end - f);
+        rows.push_back(std::move(fields));
+        start = end + 1;
+    }
+    return rows;
+}
+
+void baselineReceive(const std::vector<std::vector<std::string>>& rows) {
+    RawConnection c(kConnect);
+    RawStatement insert(c, "INSERT INTO xql (zsh, bsmc, zl, jyrq, sc) VALUES (?, ?, ?, ?, '未售出')");
+    for (const auto& r : rows) {
+        insert.execute({r[1], r[2], r[3], r[14]}, {false, false, false, true});
+        c.commit();
+    }
+}
+
+struct InlaidRow {
+    std::string zsh;
+    NDecimal jj, zl, shj, shz, fy, xs, zk, jg, sj, sy;
+};
+
+NDecimal dec(const std::string& s) { return s.empty() ? NDecimal() : Decimal::parse(s); }
+
+// The same replace and arithmetic as the compute, in a plain loop, with the sums of the totals line.
+void baselineReplaceCompute(std::vector<InlaidRow>& rows) {
+    const Decimal xs = *Decimal::parse("1.8");
+    NDecimal sumXs = Decimal(0), sumJg = Decimal(0), sumSj = Decimal(0), sumSy = Decimal(0);
+    for (auto& r : rows) {
+        r.xs = xs;
+        sumXs = sumXs + r.xs;
+    }
+    for (auto& r : rows) {
+        const NDecimal jj = r.jj.value_or(0), zl = r.zl.value_or(0), shj = r.shj.value_or(0),
+                       shz = r.shz.value_or(0), fy = r.fy.value_or(0);
+        NDecimal x = r.xs.value_or(1);
+        if (isTrue(equals(x, Decimal(0)))) x = Decimal(1);
+        NDecimal zk = r.zk;
+        if (isTrue(equals(zk, Decimal(0)))) zk = Decimal(1);
+        r.jg = vandra::round((jj * zl + shj * shz + fy) * x, 2);
+        r.sj = vandra::round(r.jg * zk, 2);
+        r.sy = r.sj - vandra::round(jj * zl, 2) - vandra::round(shj * shz, 2) - fy;
+        if (r.jg) sumJg = sumJg + r.jg;
+        if (r.sj) sumSj = sumSj + r.sj;
+        if (r.sy) sumSy = sumSy + r.sy;
+    }
+    if (!sumXs || !sumJg) std::abort();
+}
+
+void baselineSave(const std::vector<InlaidRow>& rows) {
+    RawConnection c(kConnect);
+    RawStatement update(c, "UPDATE xql SET xs = ?, jg = ?, sj = ?, sy = ? WHERE zsh = ?");
+    for (const auto& r : rows) {
+        const std::string jg = r.jg ? r.jg->toString() : "0";
+        update.execute({"2.0", jg, jg, "0", r.zsh});
+    }
+    c.commit();
+}
+
+size_t textBytes(const std::vector<std::vector<std::string>>& rows) {
+    size_t n = 0;
+    for (const auto& r : rows)
+        for (const auto& cell : r) n += cell.size();
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("VANDRA_SQLITE_SYNC", "FULL", 0);  // as the data source run.sh defines
+    QApplication app(argc, argv);
+    const long rows = argc > 1 ? std::atol(argv[1]) : 100000;
+    test::connectFresh();
+    std::printf("vandra benchmark: %ld rows on %s\n", rows, test::driverName());
+
+    const std::string file = test::workDir() + "/diamonds.txt";
+    writeDiamondFile(file, rows);
+    test::ScriptedDialogs dialogs;
+
+    // Import and reception save through the diamond reception window.
+    auto* window = new win_zsjs();
+    window->openWindow();
+    auto* dw = window->findChild<ui::DataWindow*>("dw_1");
+    dialogs.chooseFile(QString::fromStdString(file));
+    const double importProgram = seconds([&] { window->findChild<QPushButton*>("cb_1")->click(); });
+    std::vector<std::vector<std::string>> parsed;
+    const double importBaseline = seconds([&] { parsed = baselineImport(file); });
+    if (dw->rowcount() != rows || long(parsed.size()) != rows) {
+        std::fprintf(stderr, "import gave %ld rows: %s\n", dw->rowcount(), dw->lastError().c_str());
+        return 1;
+    }
+    report("import", rows, importProgram, importBaseline);
+
+    const double receiveProgram = seconds([&] { window->findChild<QPushButton*>("cb_2")->click(); });
+    const QString summary = dialogs.messages.empty() ? QString() : dialogs.messages.back().text;
+    if (!summary.startsWith(QStringLiteral("共存入%1条记录。").arg(rows))) {
+        std::fprintf(stderr, "reception save: %s\n", qPrintable(summary));
+        return 1;
+    }
+    window->close();
+    sqlca().execute("DELETE FROM xql");
+    sqlca().commit();
+    const double receiveBaseline = seconds([&] { baselineReceive(parsed); });
+    report("reception save", rows, receiveProgram, receiveBaseline);
+
+    // Fetch into the inlaid grid, and its memory beside the bytes of the text it holds.
+    const std::vector<Value> range = {Value(DateTime(Date{2024, 1, 1})),
+                                      Value(DateTime(Date{2024, 1, 31}, Time{23, 59, 59}))};
+    const long long before = residentBytes();
+    auto grid = std::make_unique<ui::DataWindow>(nullptr, "dw_1", "datawin_jk_xql");
+    grid->settransobject(sqlca());
+    long fetched = 0;
+    const double fetchProgram = seconds([&] { fetched = grid->retrieve(range); });
+    const long long gridBytes = residentBytes() - before;
+    std::vector<std::vector<std::string>> raw;
+    const double fetchBaseline = seconds([&] {
+        RawConnection c(kConnect);
+        raw = rawFetch(c, engine::definition("datawin_jk_xql").select,
+                       {"2024-01-01 00:00:00", "2024-01-31 23:59:59"});
+    });
+    if (fetched != rows || long(raw.size()) != rows) {
+        std::fprintf(stderr, "fetch gave %ld rows: %s\n", fetched, grid->lastError().c_str());
+        return 1;
+    }
+    report("fetch", rows, fetchProgram, fetchBaseline);
+
+    // Whole-column replace and compute with the totals line following.
+    std::vector<InlaidRow> plain;
+    const auto& def = engine::definition("datawin_jk_xql");
+    auto col = [&](const char* name) { return size_t(def.columnIndex(name)); };
+    for (const auto& r : raw)
+        plain.push_back({r[col("zsh")], dec(r[col("jj")]), dec(r[col("zl")]), dec(r[col("shj")]), dec(r[col("shz")]),
+                         dec(r[col("fy")]), dec(r[col("xs")]), dec(r[col("zk")]), {}, {}, {}});
+    const double computeProgram = seconds([&] {
+        const Value xs(*Decimal::parse("1.8"));
+        for (long r = 1; r <= fetched; ++r) grid->setitem(r, "xs", xs);
+        supplement::computeInlaidRows(*grid);
+        for (size_t t = 0; t < def.totals.size(); ++t) grid->total(t);
+        QCoreApplication::processEvents();
+    });
+    const double computeBaseline = seconds([&] { baselineReplaceCompute(plain); });
+    report("replace+compute", rows, computeProgram, computeBaseline);
+
+    // Save of every modified row, and the same UPDATEs on the driver.
+    int saved = 0;
+    const double saveProgram = seconds([&] {
+        saved = static_cast<engine::DataView&>(*grid).update();
+        if (saved == 1) sqlca().commit();
+    });
+    if (saved != 1) {
+        std::fprintf(stderr, "save failed: %s\n", grid->lastError().c_str());
+        return 1;
+    }
+    const double saveBaseline = seconds([&] { baselineSave(plain); });
+    report("grid save", rows, saveProgram, saveBaseline);
+
+    const size_t text = textBytes(raw);
+    std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f\n", "memory", gridBytes / 1e6, text / 1e6,
+                double(gridBytes) / double(text));
+    return 0;
+}

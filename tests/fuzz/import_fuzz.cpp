@@ -1,0 +1,61 @@
+// Fuzz target for the text import: any bytes, read as a diamond and as a
+// gemstone certificate file, must either add every record or none, and never
+// crash. The input goes through a memory file, so the real file path is used.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/dataview.h"
+#include "model/definitions.h"
+
+namespace {
+
+// Counts the records a file holds: non-blank lines.
+long records(const uint8_t* data, size_t size) {
+    long n = 0;
+    bool content = false;
+    for (size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            n += content;
+            content = false;
+        } else if (data[i] != '\r') {
+            content = true;
+        }
+    }
+    return n + content;
+}
+
+void importBoth(const std::string& path, long expected) {
+    for (const char* name : {"datawin_zs", "datawin_bs"}) {
+        vandra::engine::DataView dv(name);
+        const long added = dv.importfile(path);
+        if (added < 0) {
+            if (dv.rowcount() != 0 || dv.lastError().empty()) std::abort();  // nothing added, and said why
+        } else if (added != dv.rowcount() || dv.rowcount() > expected) {
+            std::abort();  // a file is imported whole or not at all
+        } else {
+            // A second import appends the same records after the first ones.
+            if (dv.importfile(path) != added || dv.rowcount() != 2 * added) std::abort();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = (vandra::model::registerDefinitions(), true);
+    (void)registered;
+    const int fd = memfd_create("import", 0);
+    if (fd < 0) return 0;
+    if (size && write(fd, data, size) != ssize_t(size)) {
+        close(fd);
+        return 0;
+    }
+    importBoth("/proc/self/fd/" + std::to_string(fd), records(data, size));
+    close(fd);
+    return 0;
+}

@@ -1,0 +1,133 @@
+// What the operator sees, and what is kept, when the database goes away in
+// the middle of a save or is locked by another program.
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include "support/files.h"
+#include "support/gui.h"
+#include "support/testdb.h"
+#include "ui/datawindow.h"
+#include "uo_comctl_datetime.h"
+#include "win_bcsj_xql.h"
+#include "win_zsjs.h"
+
+using namespace vandra;
+
+namespace {
+
+void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+
+long long count(const std::string& sql) {
+    Transaction tx;
+    test::connectOther(tx);
+    auto st = tx.prepare(sql);
+    st->execute();
+    st->fetch();
+    return std::stoll(st->text(1).value_or("0"));
+}
+
+// On PostgreSQL: the server ends this session when a row with `value` reaches the trigger.
+void cutConnectionOn(const std::string& when, const std::string& event) {
+    Transaction admin;
+    test::connectOther(admin);
+    admin.execute("CREATE FUNCTION cut_session() RETURNS trigger AS $$ BEGIN IF " + when +
+                  " THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ "
+                  "LANGUAGE plpgsql");
+    admin.execute("CREATE TRIGGER cut BEFORE " + event + " ON xql FOR EACH ROW EXECUTE FUNCTION cut_session()");
+    QCOMPARE(admin.commit(), 0);
+}
+
+QString diamondFile(const QStringList& certificates) {
+    QStringList lines;
+    for (const auto& c : certificates) lines << test::diamondLine(c, "钻石", "0.5", "2024-03-07 10:00:00", "镶嵌");
+    return test::writeGbkFile("faults.txt", lines);
+}
+
+}  // namespace
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QCoreApplication::processEvents();
+    }
+
+    void receptionSaveWhenTheServerGoesAway() {
+        if (test::driver() != test::Driver::PostgreSQL) QSKIP("the server ends the session on PostgreSQL");
+        test::connectFresh();
+        cutConnectionOn("NEW.zsh = 'CUT'", "INSERT");
+        test::ScriptedDialogs dialogs;
+        auto* w = new win_zsjs();
+        w->openWindow();
+        dialogs.chooseFile(diamondFile({"A1", "A2", "CUT", "A4"}));
+        click(w, "cb_1");
+        click(w, "cb_2");
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        const QString text = dialogs.messages[0].text;
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("提示："));
+        QVERIFY2(text.startsWith(QStringLiteral("共存入2条记录。\n未能存入2条：\n第3行：")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("第4行：")), qPrintable(text));
+        QCOMPARE(count("SELECT COUNT(*) FROM xql"), 2LL);  // the rows before stay stored and committed
+        QCOMPARE(w->findChild<ui::DataWindow*>("dw_1")->rowcount(), 4L);  // nothing dropped from the grid
+    }
+
+    void gridSaveWhenTheServerGoesAway() {
+        if (test::driver() != test::Driver::PostgreSQL) QSKIP("the server ends the session on PostgreSQL");
+        test::connectFresh();
+        for (const char* zsh : {"B1", "B2", "B3"})
+            sqlca().execute("INSERT INTO xql (zsh, zl, jyrq, sc) VALUES (?, 1.5, '2024-03-07 10:00:00', '未售出')",
+                            {ColumnType::Text}, {std::string(zsh)});
+        QCOMPARE(sqlca().commit(), 0);
+        cutConnectionOn("NEW.fy = 666", "UPDATE");
+        test::ScriptedDialogs dialogs;
+        auto* w = new win_bcsj_xql();
+        w->openWindow();
+        for (const char* picker : {"uo_1", "uo_2"})
+            test::child<uo_comctl_datetime>(w, picker)->of_setdate(NDate(Date{2024, 3, 7}));
+        click(w, "cb_1");
+        auto* grid = w->findChild<ui::DataWindow*>("dw_1");
+        QCOMPARE(grid->rowcount(), 3L);
+        test::child<QLineEdit>(w, "sle_fy")->setText("666");
+        click(w, "cb_fy");
+        click(w, "cb_5");
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        QCOMPARE(dialogs.messages[0].title, QStringLiteral("提示："));
+        QVERIFY(!dialogs.messages[0].text.isEmpty());
+        QCOMPARE(grid->modifiedCount(), 3L);  // still marked for saving
+        QCOMPARE(count("SELECT COUNT(*) FROM xql WHERE fy IS NOT NULL"), 0LL);
+    }
+
+    void receptionSaveWhileAnotherProgramLocksTheFile() {
+        if (test::driver() != test::Driver::SQLite) QSKIP("file locks are SQLite's");
+        test::connectFresh();
+        test::ScriptedDialogs dialogs;
+        auto* w = new win_zsjs();
+        w->openWindow();
+        dialogs.chooseFile(diamondFile({"L1", "L2"}));
+        click(w, "cb_1");
+
+        QProcess locker;  // another program holding the database's write lock
+        locker.start("sqlite3", {QString::fromStdString(test::workDir() + "/vandra.db")});
+        QVERIFY(locker.waitForStarted());
+        locker.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+        QVERIFY(locker.waitForReadyRead(5000));
+
+        click(w, "cb_2");
+        QCOMPARE(dialogs.messages.size(), size_t(1));
+        const QString text = dialogs.messages[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral("共存入0条记录。\n未能存入2条：")), qPrintable(text));
+        QVERIFY2(text.contains("locked"), qPrintable(text));
+
+        locker.closeWriteChannel();  // the other program ends and lets go
+        QVERIFY(locker.waitForFinished(5000));
+        click(w, "cb_2");  // nothing was lost: the grid still holds both rows
+        QCOMPARE(dialogs.messages.back().text, QStringLiteral("共存入2条记录。"));
+        QCOMPARE(count("SELECT COUNT(*) FROM xql"), 2LL);
+    }
+};
+
+QTEST_MAIN(FaultsTest)
+#include "test_faults.moc"
