@@ -1,5 +1,6 @@
 // The diamond reception window: its controls, the import of a certificate
 // file into the grid, and the save of every row as a new, unsold item.
+#include <QProgressDialog>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -228,6 +229,34 @@ private slots:
         QVERIFY2(again.value(0).startsWith(QStringLiteral("共存入0条记录。\n未存入4条：")), qPrintable(again.join('|')));
         QCOMPARE(test::storedNumbers("xql"), (std::vector<std::string>{"Z001"}));
         QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z002"}));
+    }
+
+    // The progress dialog of a long save cancels it between rows: the rows
+    // before are stored and committed, the message says where it stopped.
+    void cancellingTheSaveKeepsWhatWasStored() {
+        // Enough rows for the dialog to show on each driver (SQLite commits faster).
+        const int rows = test::driver() == test::Driver::SQLite ? 30000 : 5000;
+        std::vector<std::string> lines;
+        for (int i = 1; i <= rows; ++i) lines.push_back(diamond("C" + std::to_string(10000 + i), "天然钻石", "0.5", "镶嵌"));
+        receive(test::writeCertificateFile("cancel", "zs.txt", lines));
+        QCOMPARE(grid()->rowcount(), long(rows));
+        bool cancelled = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            auto* progress = w->findChild<QProgressDialog*>();
+            if (progress && progress->isVisible() && !cancelled) {
+                QVERIFY(!test::child<QPushButton>(w, "cb_2")->isEnabled());  // no second save meanwhile
+                progress->cancel();
+                cancelled = true;
+            }
+        });
+        press.start(5);
+        const QStringList messages = save();
+        if (!cancelled) QSKIP("the save ended before its progress dialog showed");
+        const long stored = long(test::storedItems("xql").size());
+        QVERIFY(stored < rows);
+        QCOMPARE(messages, QStringList{QStringLiteral("共存入%1条记录。\n存盘已取消，第%2行起未存入。").arg(stored).arg(stored + 1)});
+        QVERIFY(test::child<QPushButton>(w, "cb_2")->isEnabled());
     }
 
     void exitClosesTheWindowWithoutAsking() {
