@@ -391,6 +391,25 @@ private slots:
         QVERIFY(edit->isVisible());  // the operator's text stays for correcting
         QCOMPARE(edit->text(), QStringLiteral("七点二五"));
         QCOMPARE(dialogs->messages.size(), size_t(1));
+        edit->setText(QStringLiteral("7.5"));
+        QCOMPARE(w.accepttext(), 1);
+
+        // Opened and left unchanged: nothing stored, the row stays unmodified.
+        QVERIFY(openEditor<QLineEdit>(w, cell(w, 1, "fy")));
+        QCOMPARE(w.accepttext(), 1);
+        QVERIFY(!w.isModified(1));
+    }
+
+    void refusedTextComesBackInTheEditor() {
+        ui::DataWindow& w = retrievedGrid();
+        auto* edit = openEditor<QLineEdit>(w, cell(w, 1, "zl"));
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("1.2.3"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(dialogs->messages.size(), size_t(1));
+        QCOMPARE(w.getitemdecimal(1, "zl"), NDecimal(Decimal(1)));
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(w.table()->indexWidget(cell(w, 1, "zl"))));
+        QCOMPARE(qobject_cast<QLineEdit*>(w.table()->indexWidget(cell(w, 1, "zl")))->text(), QStringLiteral("1.2.3"));
     }
 
     void frozenColumnsStayWhileScrollingSideways() {
@@ -445,6 +464,7 @@ private slots:
         clock.start();
         QCOMPARE(grid->importfile(path), rows);
         QCoreApplication::processEvents();
+        QCOMPARE(grid->table()->model()->rowCount(), int(rows));
         const qint64 imported = clock.elapsed();
         const qint64 withGrid = replace(*grid);
         clock.restart();

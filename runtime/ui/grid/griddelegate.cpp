@@ -1,5 +1,8 @@
 #include "ui/grid/griddelegate.h"
 
+#include <QAbstractItemView>
+#include <QTimer>
+
 #include "ui/grid/editors.h"
 #include "ui/grid/gridmodel.h"
 
@@ -47,16 +50,36 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    commit(editor, index);
+    if (!commit(editor, index))
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) reopenWithText(editor, index, line->text());
 }
 
+// An editor that was left unchanged stores nothing, so the row does not
+// count as modified.
 bool GridDelegate::commit(QWidget* editor, const QModelIndex& index) const {
+    const QString before = index.data(Qt::EditRole).toString();
     if (auto* list = qobject_cast<EntryList*>(editor)) {
         const auto chosen = list->chosenValue();
-        return !chosen || model_.setData(index, QString::fromStdString(*chosen), Qt::EditRole);
+        if (!chosen || QString::fromStdString(*chosen) == before) return true;
+        return model_.setData(index, QString::fromStdString(*chosen), Qt::EditRole);
     }
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) return model_.setData(index, line->text(), Qt::EditRole);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        return line->text() == before || model_.setData(index, line->text(), Qt::EditRole);
     return true;
+}
+
+// The view closes an editor whose text was refused; open it again on the same
+// cell with the operator's text, so it can be corrected rather than retyped.
+void GridDelegate::reopenWithText(QWidget* editor, const QModelIndex& index, const QString& text) const {
+    auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr);
+    if (!view) return;
+    const QPersistentModelIndex cell(index);
+    QTimer::singleShot(0, view, [view, cell, text] {
+        if (!cell.isValid()) return;
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        if (auto* line = qobject_cast<QLineEdit*>(view->indexWidget(cell))) line->setText(text);
+    });
 }
 
 int GridDelegate::acceptOpenEditor() {

@@ -30,6 +30,7 @@ public:
 
 private:
     bool commit(QWidget* editor, const QModelIndex& index) const;
+    void reopenWithText(QWidget* editor, const QModelIndex& index, const QString& text) const;
 
     GridModel& model_;
     mutable QPointer<QWidget> editor_;
