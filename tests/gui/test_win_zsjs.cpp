@@ -231,6 +231,19 @@ private slots:
         QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z002"}));
     }
 
+    // A save that refuses many rows lists the first twenty and counts the rest.
+    void aLongListOfRefusedRowsIsCut() {
+        std::vector<std::string> lines;
+        for (int i = 1; i <= 25; ++i) lines.push_back(diamond("L" + std::to_string(100 + i), "天然钻石", "0.5", "挂件"));
+        receive(test::writeCertificateFile("many", "zs.txt", lines));
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入25条记录。")});
+        const QStringList again = save().value(0).split('\n');
+        QCOMPARE(again.size(), 23);
+        QCOMPARE(again[1], QStringLiteral("未存入25条："));
+        QCOMPARE(again[21], QStringLiteral("第20行：编号已存在：L120"));
+        QCOMPARE(again[22], QStringLiteral("……另有5条未列出。"));
+    }
+
     // The progress dialog of a long save cancels it between rows: the rows
     // before are stored and committed, the message says where it stopped.
     void cancellingTheSaveKeepsWhatWasStored() {
