@@ -31,6 +31,7 @@ DataWindow::DataWindow(QWidget* parent, const QString& name, const std::string& 
     p->sideways = new QScrollBar(Qt::Horizontal, this);
     grid::mirrorScrollBar(*p->table->horizontalScrollBar(), *p->sideways);
     layOut();
+    setFocusProxy(p->table);
     applyDefinition();
     connect(p->model, &grid::GridModel::definitionChanged, this, &DataWindow::applyDefinition);
     setAcceptTextHandler([this] { return p->table->acceptOpenEditor(); });

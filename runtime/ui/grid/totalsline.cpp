@@ -80,19 +80,33 @@ void TotalsLine::drawCell(QPainter& painter, const Placed& placed) const {
                      textOf(placed));
 }
 
+// Column edges, so that each total reads as standing under its column.
+void TotalsLine::drawEdges(QPainter& painter, bool frozen) const {
+    for (int c = 0; c < model_.columnCount(); ++c)
+        if ((c < table_.frozenColumns()) == frozen) {
+            const int right = cellRect(c).right();
+            painter.drawLine(right, 0, right, height());
+        }
+}
+
 void TotalsLine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(table_.font());
-    painter.setPen(palette().color(QPalette::Mid));
+    const QPen edge(palette().color(QPalette::Mid)), text(palette().color(QPalette::WindowText));
+    painter.setPen(edge);
     painter.drawLine(0, 0, width(), 0);
-    painter.setPen(palette().color(QPalette::WindowText));
     // Scrolling totals first, kept right of the frozen columns; then the frozen ones.
     const int frozenRight = table_.cellsLeft() + table_.frozenWidth();
     painter.save();
     painter.setClipRect(QRect(frozenRight, 0, width() - frozenRight, height()));
+    drawEdges(painter, false);
+    painter.setPen(text);
     for (const Placed& placed : placed_)
         if (placed.column >= table_.frozenColumns()) drawCell(painter, placed);
     painter.restore();
+    painter.setPen(edge);
+    drawEdges(painter, true);
+    painter.setPen(text);
     for (const Placed& placed : placed_)
         if (placed.column < table_.frozenColumns()) drawCell(painter, placed);
 }

@@ -42,6 +42,7 @@ private:
     QString textOf(const Placed& placed) const;
     QRect cellRect(int column) const;
     void drawCell(QPainter& painter, const Placed& placed) const;
+    void drawEdges(QPainter& painter, bool frozen) const;
 
     GridTable& table_;
     GridModel& model_;
