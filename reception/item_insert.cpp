@@ -15,9 +15,16 @@ bool isDuplicateKey(const Transaction& tx) {
     return tx.sqlstate == "23505" || tx.sqlerrtext.find("UNIQUE constraint failed") != std::string::npos;
 }
 
+// The driver's message on one line, so that each refused row keeps one line of the summary.
+std::string driverMessage(const Transaction& tx) {
+    std::string text = tx.sqlerrtext.substr(0, tx.sqlerrtext.find('\n'));
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
 std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
     if (isDuplicateKey(tx)) return "编号已存在：" + record.zsh.value_or("");
-    return "数据库拒绝存入：" + tx.sqlerrtext;
+    return driverMessage(tx);
 }
 
 }  // namespace
@@ -34,7 +41,7 @@ std::optional<std::string> insertItem(Transaction& tx, const Target& target, con
         return why;
     }
     if (tx.commit() != 0) {
-        std::string why = "提交失败：" + tx.sqlerrtext;
+        std::string why = "提交失败：" + driverMessage(tx);
         tx.rollback();
         return why;
     }

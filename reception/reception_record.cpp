@@ -29,7 +29,7 @@ std::optional<std::string> tooWide(const model::Table& table, const std::string&
                                    const std::optional<std::string>& value, const std::string& label) {
     const model::TableColumn* c = table.column(column);
     if (!value || !c || c->width <= 0 || gbkWidth(*value) <= size_t(c->width)) return std::nullopt;
-    return label + "超过" + std::to_string(c->width) + "字节：" + *value;
+    return label + "超过" + std::to_string(c->width) + "字节";
 }
 
 std::optional<std::string> massOutOfRange(const NDecimal& zl, const engine::Definition& grid) {

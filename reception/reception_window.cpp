@@ -40,7 +40,7 @@ void ReceptionWindow::receiveFile() {
     // The full path, so the file is found whatever the current folder is.
     if (dw_1->importfile(pname.toStdString()) < 0)
         ui::messagebox(this, kNotice,
-                       QString::fromStdString(dw_1->lastError()) + QStringLiteral("\n文件中的记录均未接收。"));
+                       QString::fromStdString(dw_1->lastError()));
 }
 
 void ReceptionWindow::saveGrid() {

@@ -48,11 +48,11 @@ std::string unknownCategoryText(long row) { return rowText(row) + "数据类型�
 std::string summaryText(const SaveOutcome& outcome) {
     std::string text = "共存入" + std::to_string(outcome.stored) + "条记录。";
     if (!outcome.refusals.empty()) {
-        text += "\n未存入" + std::to_string(outcome.refusals.size()) + "条：";
+        text += "\n未能存入" + std::to_string(outcome.refusals.size()) + "条：";
         for (size_t i = 0; i < outcome.refusals.size() && i < kListedRefusals; ++i)
             text += "\n" + outcome.refusals[i];
         if (outcome.refusals.size() > kListedRefusals)
-            text += "\n……另有" + std::to_string(outcome.refusals.size() - kListedRefusals) + "条未列出。";
+            text += "\n……";
     }
     if (outcome.cancelledAtRow > 0)
         text += "\n存盘已取消，" + rowText(outcome.cancelledAtRow) + "起未存入。";

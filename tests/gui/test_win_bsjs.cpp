@@ -106,11 +106,11 @@ private slots:
         QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。")});
         // A second save on the open connection, and one after the connection was lost.
         receive(test::writeCertificateFile("bs", "b.txt", {gemstone("B002", "蓝宝石", "1", "镶嵌")}));
-        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。\n未存入1条：\n第1行：编号已存在：B001")});
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。\n未能存入1条：\n第1行：编号已存在：B001")});
         sqlca().disconnect();
         receive(test::writeCertificateFile("bs", "c.txt", {gemstone("B003", "祖母绿", "2", "镶嵌")}));
         QCOMPARE(save(), QStringList{QStringLiteral(
-                             "共存入1条记录。\n未存入2条：\n第1行：编号已存在：B001\n第2行：编号已存在：B002")});
+                             "共存入1条记录。\n未能存入2条：\n第1行：编号已存在：B001\n第2行：编号已存在：B002")});
         QCOMPARE(test::storedNumbers("xql"), (std::vector<std::string>{"B002", "B003"}));
     }
 };

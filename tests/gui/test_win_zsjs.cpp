@@ -206,8 +206,8 @@ private slots:
              diamond("", "天然钻石", "0.5", "镶嵌"),
              diamond("Z002", "天然钻石", "0.5", "挂件"),        // already stored above
              diamond("Z006", "天然钻石", "", "镶嵌")}));        // no mass: stored as NULL
-        QCOMPARE(save(), QStringList{QStringLiteral("共存入2条记录。\n未存入6条：\n"
-                                                    "第1行：检验结论超过10字节：天然钻石饰品\n"
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入2条记录。\n未能存入6条：\n"
+                                                    "第1行：检验结论超过10字节\n"
                                                     "第3行：总质量不是数字：0.5克\n"
                                                     "第4行：总质量超出范围（最多11位整数、4位小数）：12345678901.23456\n"
                                                     "第5行：总质量超出范围（最多11位整数、4位小数）：123456789012\n"
@@ -224,9 +224,9 @@ private slots:
         receive(path);
         receive(path);
         QCOMPARE(save(), QStringList{QStringLiteral(
-                             "共存入2条记录。\n未存入2条：\n第3行：编号已存在：Z001\n第4行：编号已存在：Z002")});
+                             "共存入2条记录。\n未能存入2条：\n第3行：编号已存在：Z001\n第4行：编号已存在：Z002")});
         const QStringList again = save();
-        QVERIFY2(again.value(0).startsWith(QStringLiteral("共存入0条记录。\n未存入4条：")), qPrintable(again.join('|')));
+        QVERIFY2(again.value(0).startsWith(QStringLiteral("共存入0条记录。\n未能存入4条：")), qPrintable(again.join('|')));
         QCOMPARE(test::storedNumbers("xql"), (std::vector<std::string>{"Z001"}));
         QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z002"}));
     }
@@ -239,9 +239,9 @@ private slots:
         QCOMPARE(save(), QStringList{QStringLiteral("共存入25条记录。")});
         const QStringList again = save().value(0).split('\n');
         QCOMPARE(again.size(), 23);
-        QCOMPARE(again[1], QStringLiteral("未存入25条："));
+        QCOMPARE(again[1], QStringLiteral("未能存入25条："));
         QCOMPARE(again[21], QStringLiteral("第20行：编号已存在：L120"));
-        QCOMPARE(again[22], QStringLiteral("……另有5条未列出。"));
+        QCOMPARE(again[22], QStringLiteral("……"));
     }
 
     // The progress dialog of a long save cancels it between rows: the rows
