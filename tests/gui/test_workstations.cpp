@@ -63,12 +63,28 @@ private slots:
                                      QString::number(k + 1)});
             workers.push_back(std::move(p));
         }
+        // Everyone receives first; then all fetch and compute; then the saves go out at once.
+        std::vector<QStringList> outputs(workers.size());
+        for (int step = 0; step < 2; ++step) {
+            for (size_t k = 0; k < workers.size(); ++k) {
+                auto& p = workers[k];
+                while (outputs[k].isEmpty() || outputs[k].last() != "ready") {
+                    while (!p->canReadLine()) QVERIFY2(p->waitForReadyRead(180000), "a workstation stopped");
+                    outputs[k] << QString::fromUtf8(p->readLine()).trimmed();
+                }
+                outputs[k].removeLast();
+            }
+            for (auto& p : workers) p->write("go\n");
+        }
+
         long storedTotal = 0;
-        int saves = 0;
-        for (auto& p : workers) {
+        int saves = 0, conflicts = 0;
+        for (size_t k = 0; k < workers.size(); ++k) {
+            auto& p = workers[k];
             QVERIFY(p->waitForFinished(180000));
             QCOMPARE(p->exitCode(), 0);
-            const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            const QStringList out =
+                outputs[k] + QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
             QVERIFY2(!out.isEmpty() && out.first().startsWith("received "), qPrintable(out.join('\n')));
             const QString received = out.first();
             const auto stored = QRegularExpression("共存入(\\d+)条记录。").match(received);
@@ -79,10 +95,14 @@ private slots:
             storedTotal += n;
             QVERIFY2(out.last().startsWith("saved "), qPrintable(out.join('\n')));
             for (const auto& line : out)
-                if (line.startsWith("conflict ")) QVERIFY2(line.contains("提示") || line.contains("W"), qPrintable(line));
+                if (line.startsWith("conflict ")) {
+                    ++conflicts;  // reported to the operator, who fetched again and saved
+                    QVERIFY2(line.contains("W"), qPrintable(line));
+                }
             ++saves;
         }
         QCOMPARE(saves, kWorkers);
+        qInfo("%d conflicting saves reported and retried", conflicts);
 
         // Each certificate is stored exactly once.
         const int distinct = (kWorkers - 1) * kStep + kRowsEach;

@@ -5,11 +5,14 @@
 // program told its operator:
 //   received <text of the final message, lines joined by '|'>
 //   saved <attempt>          or   conflict <message>   or   gave-up
+// It waits for a line on its input before it fetches and before its first save.
 // Usage: workstation_worker FILE FROM-DAY TO-DAY COSTS
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
+#include <iostream>
+#include <string>
 
 #include "db/transaction.h"
 #include "model/definitions.h"
@@ -22,6 +25,14 @@
 using namespace vandra;
 
 namespace {
+
+// Tells the test this workstation is ready and waits for its go-ahead line.
+void waitForTheOthers() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string go;
+    std::getline(std::cin, go);
+}
 
 void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
 
@@ -48,6 +59,7 @@ void supplementRange(test::ScriptedDialogs& dialogs, int fromDay, int toDay, con
         test::child<QLineEdit>(w, "sle_fy")->setText(costs);
         click(w, "cb_fy");
         click(w, "cb_4");
+        if (attempt == 1) waitForTheOthers();  // the first saves go out together
         click(w, "cb_5");
         if (dialogs.messages.empty()) {
             std::printf("saved %d\n", attempt);
@@ -70,6 +82,7 @@ int main(int argc, char** argv) {
     test::connectOther(sqlca());
     test::ScriptedDialogs dialogs;
     receive(dialogs, QString::fromLocal8Bit(argv[1]));
+    waitForTheOthers();  // all workstations have received before any supplements
     supplementRange(dialogs, std::atoi(argv[2]), std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     return 0;
 }
