@@ -30,6 +30,7 @@ struct DataView::Impl {
         for (auto* l : listeners) f(*l);
     }
     void resetRows(std::vector<StoredRow> fresh);
+    void endReadingAfterFailure();
     void makeChildren();
     void retrieveChildren();
 };
@@ -40,6 +41,17 @@ void DataView::Impl::resetRows(std::vector<StoredRow> fresh) {
     totals.recompute(rows);
     notify([](DataViewListener& l) { l.rowsReset(); });
     notify([](DataViewListener& l) { l.totalsChanged(); });
+}
+
+// A failed SELECT leaves a PostgreSQL transaction unusable until it ends;
+// when it has only read, ending it loses nothing. The driver's text stays.
+void DataView::Impl::endReadingAfterFailure() {
+    const long code = tx->sqlcode;
+    const std::string state = tx->sqlstate, text = tx->sqlerrtext;
+    tx->endReadOnly();
+    tx->sqlcode = code;
+    tx->sqlstate = state;
+    tx->sqlerrtext = text;
 }
 
 // One data store per drop-down child definition, filled when this view is retrieved.
@@ -98,6 +110,7 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
     std::vector<StoredRow> fresh;
     if (fetchRows(*d->tx, *d->def, arguments, fresh) < 0) {
         d->error = "检索数据失败：" + d->tx->sqlerrtext;
+        d->endReadingAfterFailure();
         return -1;
     }
     d->error.clear();

@@ -1,18 +1,21 @@
 #include "engine/import.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "engine/textdecode.h"
 
 namespace vandra::engine {
 namespace {
 
+// False when the file cannot be opened or read (a folder, no permission).
 bool readWholeFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.append(chunk, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    return !failed;
 }
 
 std::string lineText(size_t line) { return "第" + std::to_string(line) + "行"; }

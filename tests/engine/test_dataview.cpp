@@ -256,3 +256,46 @@ TEST_F(DataViewTest, WhatSqliteKeepsBeyondTheSchemaIsReadWhole) {
     EXPECT_EQ(ds.getitemstring(1, "bz"), remark);
     EXPECT_FALSE(ds.getitemdatetime(1, "jhsj"));
 }
+
+TEST_F(DataViewTest, ListenersHearOfRowsCellsAndTotals) {
+    insert("gj", "G1", "2024-12-01");
+    ASSERT_EQ(tx.commit(), 0);
+    struct Heard : engine::DataViewListener {
+        std::vector<std::string> events;
+        void rowsReset() override { events.push_back("reset"); }
+        void cellChanged(long row, int column) override {
+            events.push_back("cell " + std::to_string(row) + "," + std::to_string(column));
+        }
+        void totalsChanged() override { events.push_back("totals"); }
+    } heard;
+    DataStore ds("datawin_jk_gj");
+    ds.addListener(&heard);
+    ASSERT_EQ(retrieveRange(ds, "2024-12-01", "2024-12-31"), 1);
+    ASSERT_EQ(ds.setitem(1, "jj", dec("2")), 1);  // summed: the totals move
+    ASSERT_EQ(ds.setitem(1, "mc", text("耳环")), 1);  // not summed
+    ASSERT_EQ(ds.setitem(1, "mc", text("耳环")), 1);  // the same value is no change
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"reset", "totals", "cell 1,5", "totals", "cell 1,1"}));
+    EXPECT_EQ(ds.setitem(2, "mc", text("x")), -1);
+    EXPECT_EQ(ds.setitem(1, "nosuch", text("x")), -1);
+    EXPECT_EQ(ds.setitem(1, "jyrq", text("2024-02-30")), -1);
+
+    EXPECT_EQ(ds.accepttext(), 1);  // no grid: nothing being edited
+    ds.setAcceptTextHandler([] { return -1; });
+    EXPECT_EQ(ds.accepttext(), -1);
+}
+
+TEST_F(DataViewTest, FailedRetrieveKeepsTheRowsAndTheConnectionUsable) {
+    insert("xql", "A001", "2024-12-01");
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore inlaid("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(inlaid, "2024-12-01", "2024-12-31"), 1);
+    ASSERT_EQ(tx.execute("DROP TABLE xql"), 0) << tx.sqlerrtext;
+    ASSERT_EQ(tx.commit(), 0);
+
+    EXPECT_EQ(retrieveRange(inlaid, "2024-12-01", "2024-12-31"), -1);
+    EXPECT_EQ(inlaid.lastError().rfind("检索数据失败：", 0), 0u) << inlaid.lastError();
+    EXPECT_EQ(tx.sqlcode, -1);
+    EXPECT_EQ(inlaid.rowcount(), 1);
+    DataStore pendant("datawin_jk_gj");
+    EXPECT_EQ(retrieveRange(pendant, "2024-12-01", "2024-12-31"), 0) << pendant.lastError();
+}

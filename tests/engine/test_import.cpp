@@ -134,9 +134,10 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
         ds.removeListener(&seen);
     }
     DataStore ds("datawin_zs");
-    const std::string missing = test::workDir() + "/没有这个文件.txt";
-    EXPECT_EQ(ds.importfile(missing), -1);
-    EXPECT_EQ(ds.lastError(), "无法读取文件：" + missing);
+    for (const std::string& unreadable : {test::workDir() + "/没有这个文件.txt", test::workDir()}) {
+        EXPECT_EQ(ds.importfile(unreadable), -1);
+        EXPECT_EQ(ds.lastError(), "无法读取文件：" + unreadable);
+    }
 }
 
 TEST_F(ImportTest, SecondImportAppendsAndTotalsFollow) {
