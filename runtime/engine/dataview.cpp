@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "engine/fetch.h"
 #include "engine/import.h"
@@ -79,7 +80,10 @@ DataView::DataView(const std::string& definitionName) : DataView() { setDataObje
 DataView::~DataView() = default;
 
 void DataView::setDataObject(const std::string& definitionName) {
-    d->def = &definition(definitionName);
+    const Definition& def = definition(definitionName);
+    if (def.columns.size() > size_t(RowStore::kMaxColumns))
+        throw std::length_error("data view definition " + definitionName + " has more than 64 columns");
+    d->def = &def;
     d->rows.setColumns(int(d->def->columns.size()));
     d->sortColumns.clear();
     for (const auto& s : d->def->sort) d->sortColumns.push_back(d->def->columnIndex(s));

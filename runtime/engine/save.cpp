@@ -61,13 +61,14 @@ public:
     }
 
 private:
-    // Changed writable columns; for an appended row its writable non-null ones.
+    // Changed writable columns; for an appended row its non-null writable and
+    // key columns (a new row carries its key even where a save may not change it).
     uint64_t columnsToWrite(size_t r) const {
         const StoredRow& row = rows_.row(r);
         if (!row.appended) return row.modified & writable_;
         uint64_t set = 0;
         for (size_t c = 0; c < def_.columns.size(); ++c)
-            if ((writable_ & bit(c)) && !cellIsNull(rows_.cell(r, int(c)))) set |= bit(c);
+            if (((writable_ | keyMask_) & bit(c)) && !cellIsNull(rows_.cell(r, int(c)))) set |= bit(c);
         return set;
     }
 

@@ -1,6 +1,8 @@
 // Retrieval, totals and save of the supplement grids against a real database.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/dataview.h"
 #include "support/testdb.h"
 
@@ -298,4 +300,22 @@ TEST_F(DataViewTest, FailedRetrieveKeepsTheRowsAndTheConnectionUsable) {
     EXPECT_EQ(inlaid.rowcount(), 1);
     DataStore pendant("datawin_jk_gj");
     EXPECT_EQ(retrieveRange(pendant, "2024-12-01", "2024-12-31"), 0) << pendant.lastError();
+}
+
+TEST_F(DataViewTest, ImportedRowsAreInsertedWithTheirKey) {
+    // The pendant grid may not change a certificate number, but a new row needs one.
+    const std::string path = test::workDir() + "/new-pendant.txt";
+    std::string line = "G9\t吊坠";
+    for (int i = 2; i < 24; ++i) line += i == 19 ? "\t2024-12-24 10:00:00" : "\t";
+    { std::ofstream(path, std::ios::binary) << line << "\n"; }
+    DataStore ds("datawin_jk_gj");
+    ds.settransobject(tx);
+    ASSERT_EQ(ds.importfile(path), 1) << ds.lastError();
+    EXPECT_TRUE(ds.isModified(1));
+    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(scalar("SELECT mc FROM gj WHERE zsh = ?", "G9"), "吊坠");
+    EXPECT_EQ(DateTime::parse(*scalar("SELECT jyrq FROM gj WHERE zsh = ?", "G9"))->toString(), "2024-12-24 10:00:00");
+    ds.resetupdate();
+    EXPECT_FALSE(ds.isModified(1));
 }
