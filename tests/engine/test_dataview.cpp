@@ -157,7 +157,9 @@ TEST_F(DataViewTest, UpdateWritesOnlyChangedWritableColumnsOfModifiedRows) {
 }
 
 TEST_F(DataViewTest, CertificateNumberChangeIsWrittenOnlyForInlaidItems) {
-    insert("xql", "A001", "2024-08-01", {"bsmc"}, {ColumnType::Text}, {text("红宝石")});
+    insert("xql", "A001", "2024-08-01", {"bsmc", "jg", "zl", "jhsj"},
+           {ColumnType::Text, ColumnType::Decimal, ColumnType::Decimal, ColumnType::DateTime},
+           {text("红宝石"), dec("4567.89"), dec("12345678901.1234"), when("2024-07-30 10:00:00")});
     insert("gj", "G001", "2024-08-01");
     ASSERT_EQ(tx.commit(), 0);
 
@@ -165,10 +167,16 @@ TEST_F(DataViewTest, CertificateNumberChangeIsWrittenOnlyForInlaidItems) {
     ASSERT_EQ(retrieveRange(inlaid, "2024-08-01", "2024-08-31"), 1);
     ASSERT_EQ(inlaid.setitem(1, "zsh", text("A009")), 1);
     ASSERT_EQ(inlaid.setitem(1, "qkh", text("12")), 1);
+    // Retrieved values of every type locate the row: none may look changed.
+    ASSERT_EQ(inlaid.setitem(1, "jg", dec("4600")), 1);
+    ASSERT_EQ(inlaid.setitem(1, "zl", dec("0.5")), 1);
+    ASSERT_EQ(inlaid.setitem(1, "jhsj", when("2024-08-02 09:00:00")), 1);
     ASSERT_EQ(inlaid.update(), 1) << inlaid.lastError();
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT bsmc FROM xql WHERE zsh = ?", "A009"), "红宝石");
     EXPECT_EQ(scalar("SELECT qkh FROM xql WHERE zsh = ?", "A009"), "12");
+    EXPECT_EQ(DateTime::parse(*scalar("SELECT jhsj FROM xql WHERE zsh = ?", "A009"))->toString(),
+              "2024-08-02 09:00:00");
     EXPECT_EQ(scalar("SELECT zsh FROM xql WHERE zsh = ?", "A001"), "（无此行）");
 
     // The pendant grid cannot write a certificate number, so its cell is read-only.
