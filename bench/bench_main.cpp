@@ -96,10 +96,12 @@ void baselineSave(const std::vector<InlaidRow>& rows) {
     c.commit();
 }
 
+// The rows as text: every cell's characters with a separator after each, as
+// in a tab-separated file.
 size_t textBytes(const std::vector<std::vector<std::string>>& rows) {
     size_t n = 0;
     for (const auto& r : rows)
-        for (const auto& cell : r) n += cell.size();
+        for (const auto& cell : r) n += cell.size() + 1;
     return n;
 }
 
@@ -146,12 +148,13 @@ int main(int argc, char** argv) {
     // Fetch into the inlaid grid, and its memory beside the bytes of the text it holds.
     const std::vector<Value> range = {Value(DateTime(Date{2024, 1, 1})),
                                       Value(DateTime(Date{2024, 1, 31}, Time{23, 59, 59}))};
-    const long long before = residentBytes();
     auto grid = std::make_unique<ui::DataWindow>(nullptr, "dw_1", "datawin_jk_xql");
     grid->settransobject(sqlca());
     long fetched = 0;
+    const long long heapBefore = heapInUse(), residentBefore = residentBytes();
     const double fetchProgram = seconds([&] { fetched = grid->retrieve(range); });
-    const long long gridBytes = residentBytes() - before;
+    const long long gridBytes = heapInUse() - heapBefore;
+    const long long residentGrowth = residentBytes() - residentBefore;
     std::vector<std::vector<std::string>> raw;
     const double fetchBaseline = seconds([&] {
         RawConnection c(kConnect);
@@ -195,7 +198,7 @@ int main(int argc, char** argv) {
     report("grid save", rows, saveProgram, saveBaseline);
 
     const size_t text = textBytes(raw);
-    std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f\n", "memory", gridBytes / 1e6, text / 1e6,
-                double(gridBytes) / double(text));
+    std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f   (resident growth during the fetch %.1f MB)\n",
+                "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
     return 0;
 }

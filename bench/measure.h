@@ -1,5 +1,7 @@
 #pragma once
 // Timing and memory readings for the benchmarks.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +15,10 @@ double seconds(F&& work) {
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Bytes of the heap in use: what live objects hold, whatever the allocator
+// keeps from the system.
+inline long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
 
 // Resident set size of this process in bytes (VmRSS).
 inline long long residentBytes() {
