@@ -41,7 +41,10 @@ public:
     Transaction* transobject() const;
 
     // Replaces the rows by the query result, sorted; returns the row count or -1
-    // (the error text is in lastError() and in the transaction).
+    // (the error text is in lastError() and in the transaction; the rows held
+    // stay). A transaction that has only read is ended afterwards, so a later
+    // save sees the database as it is then. Drop-down child definitions are
+    // read along with the rows.
     long retrieve(const std::vector<Value>& arguments = {});
     long rowcount() const;
     void reset();  // drops every row
@@ -52,13 +55,14 @@ public:
     std::optional<std::string> getitemstring(long row, int column) const;
     NDecimal getitemdecimal(long row, const std::string& column) const;
     NDateTime getitemdatetime(long row, const std::string& column) const;
-    Value item(long row, int column) const;  // column 0-based
+    Value item(long row, int column) const;  // row from 1, column 0-based
     // The value the cell had when retrieved (its current value when unchanged).
     Value originalItem(long row, int column) const;
 
     // Stores a value (converted to the column's type) and marks the cell
-    // modified. Returns 1, or -1 for a wrong row, an unknown column or a value
-    // that does not convert.
+    // modified; storing the value the cell already holds changes nothing.
+    // Returns 1, or -1 for a wrong row, an unknown column or a value that does
+    // not convert.
     int setitem(long row, const std::string& column, const Value& value);
     int setitem(long row, int column, const Value& value);  // column 0-based
 
@@ -69,13 +73,15 @@ public:
 
     // Writes every modified row through the transaction, one UPDATE per row of
     // the writable columns that changed, located by the retrieved key and the
-    // retrieved values of the changed columns. Returns 1, or -1 on the first
+    // retrieved values of the changed columns; rows added by an import are
+    // inserted. Values are checked against their columns (GBK width, decimal
+    // precision) before anything is sent. Returns 1, or -1 on the first
     // failure (a statement error, a row that matches nothing, a value too wide);
     // lastError() then says which certificate and why. Neither commits nor rolls
     // back, and the modified flags stay until resetupdate().
     int update();
     int resetupdate();
-    bool isModified(long row) const;
+    bool isModified(long row) const;  // a changed cell, or a row added by an import
     bool isModified(long row, int column) const;
     long modifiedCount() const;
 
