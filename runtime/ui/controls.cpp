@@ -11,10 +11,10 @@ QColor colorFromCode(long code) {
     return QColor(int(code & 0xFF), int((code >> 8) & 0xFF), int((code >> 16) & 0xFF));
 }
 
-QFont makeFont(const FontSpec& spec) {
-    QFont f(spec.face);
-    f.setPointSize(spec.points);
-    f.setWeight(QFont::Weight(spec.weight));
+QFont makeFont(const FontSpec& font) {
+    QFont f(font.face);
+    f.setPointSize(font.points);
+    f.setWeight(QFont::Weight(font.weight));
     return f;
 }
 

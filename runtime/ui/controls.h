@@ -18,7 +18,7 @@ struct FontSpec {
     int points = 9;
     int weight = 400;
 };
-QFont makeFont(const FontSpec& spec);
+QFont makeFont(const FontSpec& font);
 
 class CommandButton : public QPushButton {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // SYSTEMTIME to and from the picker's wall-clock date-times. The picker keeps
-// its date-times in UTC spec so that no daylight-saving gap shifts a time.
+// its date-times as UTC (Qt::UTC) so that no daylight-saving gap shifts a time.
 #include <QDateTime>
 #include <optional>
 
