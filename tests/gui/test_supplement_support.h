@@ -1,4 +1,6 @@
 #pragma once
+#include <QPointer>
+#include <memory>
 // Helpers of the supplement window tests: seeded items and code tables, the
 // date range of a window, its buttons, and what another workstation reads
 // from the database.
@@ -144,5 +146,34 @@ inline QString changeElsewhere(const std::string& sql, const std::vector<ColumnT
     if (other.commit() != 0) return QString::fromStdString(other.sqlerrtext);
     return {};
 }
+
+// What each supplement window test holds: the window under test, the scripted
+// dialogs and the database made fresh for every test function.
+template <class W>
+struct SupplementFixture {
+    QPointer<W> w;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+
+    void start() {
+        connectFresh();
+        dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void finish() {
+        delete w;
+        dialogs.reset();
+    }
+    void openWindow() {
+        w = new W;
+        w->openWindow();
+    }
+    ui::DataWindow* dw() { return grid(w); }
+    template <class T>
+    T* control(const char* name) { return child<T>(w, name); }
+    void fetch(const char* from, const char* to) {
+        setRange(w, from, to);
+        click(w, "cb_1");
+    }
+    QString number(long row, const char* column) { return text(dw()->getitemdecimal(row, column)); }
+};
 
 }  // namespace vandra::test

@@ -25,34 +25,12 @@ Cells item(const char* zsh, const char* jyrq, Cells more = {}) {
 
 }  // namespace
 
-class WinBcsjGjTest : public QObject {
+class WinBcsjGjTest : public QObject, SupplementFixture<win_bcsj_gj> {
     Q_OBJECT
 
-    QPointer<win_bcsj_gj> w;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-
-    void openWindow() {
-        w = new win_bcsj_gj;
-        w->openWindow();
-    }
-    ui::DataWindow* dw() { return grid(w); }
-    template <class T>
-    T* control(const char* name) { return child<T>(w, name); }
-    void fetch(const char* from, const char* to) {
-        setRange(w, from, to);
-        click(w, "cb_1");
-    }
-    QString number(long row, const char* column) { return text(dw()->getitemdecimal(row, column)); }
-
 private slots:
-    void init() {
-        connectFresh();
-        dialogs = std::make_unique<ScriptedDialogs>();
-    }
-    void cleanup() {
-        delete w;
-        dialogs.reset();
-    }
+    void init() { start(); }
+    void cleanup() { finish(); }
 
     void controlsCarryTheirCaptions() {
         openWindow();
