@@ -1,5 +1,8 @@
 #include "price.h"
 
+#include <initializer_list>
+#include <vector>
+
 #include "engine/dataview.h"
 
 namespace vandra::supplement {
@@ -49,25 +52,41 @@ PriceResult inlaidPrice(const InlaidInputs& in) {
 
 namespace {
 
-PendantInputs readPendant(const engine::DataView& dw, long row) {
-    return {dw.getitemdecimal(row, "jj"), dw.getitemdecimal(row, "zl"), dw.getitemdecimal(row, "fy"),
-            dw.getitemdecimal(row, "xs"), dw.getitemdecimal(row, "zk")};
+// Column numbers (0-based, -1 when missing), looked up by name once per pass
+// rather than for every cell of every row.
+using Columns = std::vector<int>;
+
+Columns columnsOf(const engine::DataView& dw, std::initializer_list<const char*> names) {
+    Columns out;
+    for (const char* name : names) out.push_back(dw.hasDefinition() ? dw.def().columnIndex(name) : -1);
+    return out;
 }
 
-InlaidInputs readInlaid(const engine::DataView& dw, long row) {
-    return {dw.getitemdecimal(row, "jj"),  dw.getitemdecimal(row, "zl"), dw.getitemdecimal(row, "shj"),
-            dw.getitemdecimal(row, "shz"), dw.getitemdecimal(row, "fy"), dw.getitemdecimal(row, "xs"),
-            dw.getitemdecimal(row, "zk")};
+NDecimal input(const engine::DataView& dw, long row, int column) { return dw.getitemdecimal(row, column + 1); }
+
+const std::initializer_list<const char*> kPendantInputs = {"jj", "zl", "fy", "xs", "zk"};
+const std::initializer_list<const char*> kInlaidInputs = {"jj", "zl", "shj", "shz", "fy", "xs", "zk"};
+const char* const kResults[] = {"jg", "sj", "sy"};
+
+PendantInputs readPendant(const engine::DataView& dw, long row, const Columns& c) {
+    return {input(dw, row, c[0]), input(dw, row, c[1]), input(dw, row, c[2]), input(dw, row, c[3]),
+            input(dw, row, c[4])};
+}
+
+InlaidInputs readInlaid(const engine::DataView& dw, long row, const Columns& c) {
+    return {input(dw, row, c[0]), input(dw, row, c[1]), input(dw, row, c[2]), input(dw, row, c[3]),
+            input(dw, row, c[4]), input(dw, row, c[5]), input(dw, row, c[6])};
 }
 
 // Stores the three results in the order jg, sj, sy; false, with the column
 // and the grid's reason in `out`, when one is refused.
-bool storeResults(engine::DataView& dw, long row, const PriceResult& r, ComputeOutcome& out) {
-    const std::pair<const char*, const NDecimal*> results[] = {{"jg", &r.jg}, {"sj", &r.sj}, {"sy", &r.sy}};
-    for (const auto& [column, value] : results) {
-        if (dw.setitem(row, column, toValue(*value)) != 1) {
+bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Columns& columns,
+                  ComputeOutcome& out) {
+    const NDecimal* values[] = {&r.jg, &r.sj, &r.sy};
+    for (size_t i = 0; i < 3; ++i) {
+        if (dw.setitem(row, columns[i], toValue(*values[i])) != 1) {
             out.failedRow = row;
-            out.failedColumn = column;
+            out.failedColumn = kResults[i];
             out.error = dw.lastError();
             return false;
         }
@@ -76,8 +95,11 @@ bool storeResults(engine::DataView& dw, long row, const PriceResult& r, ComputeO
 }
 
 template <class Inputs>
-ComputeOutcome computeRows(engine::DataView& dw, long rowcount, Inputs (*read)(const engine::DataView&, long),
+ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer_list<const char*> inputNames,
+                           Inputs (*read)(const engine::DataView&, long, const Columns&),
                            PriceResult (*price)(const Inputs&), const RowProgress& progress) {
+    const Columns inputs = columnsOf(dw, inputNames);
+    const Columns results = columnsOf(dw, {kResults[0], kResults[1], kResults[2]});
     ComputeOutcome out;
     for (long xhbl = 1; xhbl <= rowcount; ++xhbl) {
         if (progress && !progress(xhbl - 1)) {
@@ -86,12 +108,12 @@ ComputeOutcome computeRows(engine::DataView& dw, long rowcount, Inputs (*read)(c
         }
         PriceResult r;
         try {
-            r = price(read(dw, xhbl));
+            r = price(read(dw, xhbl, inputs));
         } catch (const DecimalOverflow&) {
             out.failedRow = xhbl;
             return out;
         }
-        if (!storeResults(dw, xhbl, r, out)) return out;
+        if (!storeResults(dw, xhbl, r, results, out)) return out;
         out.rows = xhbl;
     }
     return out;
@@ -102,11 +124,11 @@ ComputeOutcome computeRows(engine::DataView& dw, long rowcount, Inputs (*read)(c
 ComputeOutcome computePendantRows(engine::DataView& dw, const RowProgress& progress) {
     const long rowcount = dw.rowcount();
     dw.accepttext();  // a value still being typed into a cell takes part
-    return computeRows(dw, rowcount, &readPendant, &pendantPrice, progress);
+    return computeRows(dw, rowcount, kPendantInputs, &readPendant, &pendantPrice, progress);
 }
 
 ComputeOutcome computeInlaidRows(engine::DataView& dw, const RowProgress& progress) {
-    return computeRows(dw, dw.rowcount(), &readInlaid, &inlaidPrice, progress);
+    return computeRows(dw, dw.rowcount(), kInlaidInputs, &readInlaid, &inlaidPrice, progress);
 }
 
 }  // namespace vandra::supplement

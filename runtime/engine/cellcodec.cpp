@@ -1,6 +1,7 @@
 #include "engine/cellcodec.h"
 
 #include <cstring>
+#include <new>
 
 namespace vandra::engine {
 namespace {
@@ -96,8 +97,14 @@ void RowEncoder::addEncoded(const uint8_t* cell) {
     bytes_.append(reinterpret_cast<const char*>(cell), size_t(nextCell(cell) - cell));
 }
 
+RowBytes allocateBytes(size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return RowBytes(static_cast<uint8_t*>(p));
+}
+
 RowBytes RowEncoder::take() {
-    RowBytes row(new uint8_t[bytes_.size()]);
+    RowBytes row = allocateBytes(bytes_.size());
     std::memcpy(row.get(), bytes_.data(), bytes_.size());
     bytes_.clear();
     return row;
@@ -127,6 +134,8 @@ const uint8_t* cellAt(const uint8_t* row, int column) {
 }
 
 size_t rowSize(const uint8_t* row, int columns) { return size_t(cellAt(row, columns) - row); }
+
+size_t cellSize(const uint8_t* cell) { return size_t(nextCell(cell) - cell); }
 
 bool cellIsNull(const uint8_t* cell) { return *cell == kNull; }
 
@@ -182,25 +191,54 @@ int compareCells(const uint8_t* a, const uint8_t* b) {
     return threeWay(*a, *b);
 }
 
-RowBytes replaceCell(const uint8_t* row, int columns, int column, const Value& v) {
-    const uint8_t* at = cellAt(row, column);
-    const uint8_t* after = nextCell(at);
-    const uint8_t* end = cellAt(after, columns - column - 1);
+bool cellEquals(const uint8_t* cell, const Value& v) {
+    switch (*cell) {
+        case kText: {
+            const auto* s = std::get_if<std::string>(&v);
+            return s && cellText(cell) == *s;
+        }
+        case kSmallDecimal:
+        case kBigDecimal: {
+            const auto* d = std::get_if<Decimal>(&v);
+            return d && *cellDecimal(cell) == *d;
+        }
+        case kDateTime: {
+            const auto* t = std::get_if<DateTime>(&v);
+            return t && *cellDateTime(cell) == *t;
+        }
+        default: return isNull(v);
+    }
+}
+
+std::string_view encodeCell(const Value& v) {
     thread_local RowEncoder cell;
     cell.clear();
     cell.add(v);
-    const std::string& middle = cell.bytes();
-    const size_t head = size_t(at - row), tail = size_t(end - after);
-    RowBytes out(new uint8_t[head + middle.size() + tail]);
-    std::memcpy(out.get(), row, head);
-    std::memcpy(out.get() + head, middle.data(), middle.size());
-    std::memcpy(out.get() + head + middle.size(), after, tail);
-    return out;
+    return cell.bytes();
+}
+
+void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with) {
+    const size_t tail = size - at - oldSize, newSize = size - oldSize + with.size();
+    if (with.size() > oldSize) {
+        void* grown = std::realloc(block.get(), newSize);
+        if (!grown) throw std::bad_alloc();
+        block.release();
+        block.reset(static_cast<uint8_t*>(grown));
+    }
+    uint8_t* p = block.get();
+    if (with.size() != oldSize) std::memmove(p + at + with.size(), p + at + oldSize, tail);
+    std::memcpy(p + at, with.data(), with.size());
+    if (with.size() < oldSize) {  // give the freed bytes back; shrinking never fails
+        if (void* shrunk = std::realloc(p, newSize ? newSize : 1)) {
+            block.release();
+            block.reset(static_cast<uint8_t*>(shrunk));
+        }
+    }
 }
 
 RowBytes copyRow(const uint8_t* row, int columns) {
     const size_t n = rowSize(row, columns);
-    RowBytes out(new uint8_t[n]);
+    RowBytes out = allocateBytes(n);
     std::memcpy(out.get(), row, n);
     return out;
 }

@@ -6,6 +6,7 @@
 // std::variant per cell would cost 48 bytes even for a null.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,7 +15,14 @@
 
 namespace vandra::engine {
 
-using RowBytes = std::unique_ptr<uint8_t[]>;
+// A row block from malloc, so that a cell that changes size is spliced in
+// with realloc (often in place, in the allocator's slack) instead of copying
+// the row into a fresh block.
+struct FreeBytes {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+using RowBytes = std::unique_ptr<uint8_t, FreeBytes>;
+RowBytes allocateBytes(size_t size);
 
 // Appends encoded cells; take() hands out the finished row block.
 class RowEncoder {
@@ -37,17 +45,24 @@ private:
 const uint8_t* cellAt(const uint8_t* row, int column);  // column 0-based
 const uint8_t* nextCell(const uint8_t* cell);
 size_t rowSize(const uint8_t* row, int columns);
+size_t cellSize(const uint8_t* cell);
 bool cellIsNull(const uint8_t* cell);
 Value decodeCell(const uint8_t* cell);
 // The text of a text cell without copying (empty for other kinds).
 std::string_view cellText(const uint8_t* cell);
 NDecimal cellDecimal(const uint8_t* cell);
 NDateTime cellDateTime(const uint8_t* cell);
+// True when the cell holds `v`: the same kind of value and equal (decimals
+// by value, so 1.8 equals 1.80), without decoding the cell into a Value.
+bool cellEquals(const uint8_t* cell, const Value& v);
 // Ordering of two cells of the same column: null first, then by value.
 int compareCells(const uint8_t* a, const uint8_t* b);
 
-// A copy of `row` with the cell of `column` replaced by the encoding of `v`.
-RowBytes replaceCell(const uint8_t* row, int columns, int column, const Value& v);
+// The encoding of one value, valid until the next call on this thread.
+std::string_view encodeCell(const Value& v);
+// Replaces `oldSize` bytes at `at` of a block of `size` bytes by `with`,
+// moving what follows; the block is reallocated only when its size changes.
+void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with);
 RowBytes copyRow(const uint8_t* row, int columns);
 
 }  // namespace vandra::engine

@@ -147,11 +147,18 @@ std::optional<std::string> DataView::getitemstring(long row, int column) const {
 }
 
 NDecimal DataView::getitemdecimal(long row, const std::string& column) const {
-    return asDecimal(item(row, d->def ? d->def->columnIndex(column) : -1));
+    return getitemdecimal(row, d->def ? d->def->columnIndex(column) + 1 : 0);
+}
+
+NDecimal DataView::getitemdecimal(long row, int column) const {
+    if (!d->validRow(row) || !d->validColumn(column - 1)) return std::nullopt;
+    return cellDecimal(d->rows.cell(size_t(row - 1), column - 1));
 }
 
 NDateTime DataView::getitemdatetime(long row, const std::string& column) const {
-    return asDateTime(item(row, d->def ? d->def->columnIndex(column) : -1));
+    const int c = d->def ? d->def->columnIndex(column) : -1;
+    if (!d->validRow(row) || !d->validColumn(c)) return std::nullopt;
+    return cellDateTime(d->rows.cell(size_t(row - 1), c));
 }
 
 int DataView::setitem(long row, const std::string& column, const Value& value) {
@@ -181,7 +188,7 @@ int DataView::setitem(long row, int column, const Value& value) {
     if (!convertTo(col.type, value, typed)) return -1;
     const size_t r = size_t(row - 1);
     const uint8_t* before = d->rows.cell(r, column);
-    if (decodeCell(before) == typed) return 1;  // not a change
+    if (cellEquals(before, typed)) return 1;  // not a change
     const bool summed = d->totals.sums(column);
     const NDecimal old = summed ? cellDecimal(before) : std::nullopt;
     d->rows.set(r, column, typed);

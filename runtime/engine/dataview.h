@@ -54,6 +54,7 @@ public:
     std::optional<std::string> getitemstring(long row, const std::string& column) const;
     std::optional<std::string> getitemstring(long row, int column) const;
     NDecimal getitemdecimal(long row, const std::string& column) const;
+    NDecimal getitemdecimal(long row, int column) const;  // column from 1
     NDateTime getitemdatetime(long row, const std::string& column) const;
     Value item(long row, int column) const;  // row from 1, column 0-based
     // The value the cell had when retrieved (its current value when unchanged).

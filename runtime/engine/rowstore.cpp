@@ -7,10 +7,43 @@
 
 namespace vandra::engine {
 
+void RowStore::setColumns(int columns) {
+    columns_ = columns;
+    clear();
+}
+
+void RowStore::clear() {
+    rows_.clear();
+    forgetOffsets();
+}
+
+void RowStore::replace(std::vector<StoredRow> rows) {
+    rows_ = std::move(rows);
+    forgetOffsets();
+}
+
 void RowStore::append(std::vector<StoredRow>& rows) {
     rows_.reserve(rows_.size() + rows.size());
     for (auto& r : rows) rows_.push_back(std::move(r));
     rows.clear();
+}
+
+size_t RowStore::offset(size_t row, int column) const {
+    if (offsetRow_ != row) {
+        offsetRow_ = row;
+        offsetsKnown_ = 1;
+        offsets_[0] = 0;
+    }
+    const uint8_t* bytes = rows_[row].current.get();
+    for (; offsetsKnown_ <= column; ++offsetsKnown_)
+        offsets_[offsetsKnown_] = offsets_[offsetsKnown_ - 1] + cellSize(bytes + offsets_[offsetsKnown_ - 1]);
+    return offsets_[column];
+}
+
+// The cells after `column` moved by `delta` bytes.
+void RowStore::shiftOffsets(size_t row, int column, ptrdiff_t delta) {
+    if (offsetRow_ != row) return;
+    for (int c = column + 1; c < offsetsKnown_; ++c) offsets_[c] = size_t(ptrdiff_t(offsets_[c]) + delta);
 }
 
 namespace {
@@ -22,15 +55,19 @@ const uint8_t* findOriginal(const uint8_t* kept, int count, int column) {
     return nullptr;
 }
 
-RowBytes keepOriginal(const uint8_t* kept, int count, int column, const uint8_t* cell) {
+size_t originalSize(const uint8_t* kept, int count) {
     const uint8_t* end = kept;
     for (int i = 0; i < count; ++i) end = nextCell(end + 1);
-    const size_t before = size_t(end - kept), size = size_t(nextCell(cell) - cell);
-    RowBytes out(new uint8_t[before + 1 + size]);
-    if (before) std::memcpy(out.get(), kept, before);
-    out[before] = uint8_t(column);
-    std::memcpy(out.get() + before + 1, cell, size);
-    return out;
+    return size_t(end - kept);
+}
+
+// Adds the retrieved cell of `column` after the `count` cells kept so far.
+void keepOriginal(RowBytes& kept, int count, int column, const uint8_t* cell) {
+    thread_local std::string entry;
+    entry.assign(1, char(uint8_t(column)));
+    entry.append(reinterpret_cast<const char*>(cell), cellSize(cell));
+    const size_t size = kept ? originalSize(kept.get(), count) : 0;
+    spliceBytes(kept, size, size, 0, entry);
 }
 
 }  // namespace
@@ -39,16 +76,20 @@ const uint8_t* RowStore::originalCell(size_t row, int column) const {
     const StoredRow& r = rows_[row];
     if (r.original && (r.modified >> column & 1))
         if (const uint8_t* kept = findOriginal(r.original.get(), std::popcount(r.modified), column)) return kept;
-    return cellAt(r.current.get(), column);
+    return cell(row, column);
 }
 
 void RowStore::set(size_t row, int column, const Value& v) {
     StoredRow& r = rows_[row];
     const uint64_t flag = uint64_t(1) << column;
+    const size_t at = offset(row, column), end = offset(row, columns_);
+    const size_t oldSize = offset(row, column + 1) - at;
     // The first change of a retrieved cell keeps the cell as it was.
     if (!r.appended && !(r.modified & flag))
-        r.original = keepOriginal(r.original.get(), std::popcount(r.modified), column, cell(row, column));
-    r.current = replaceCell(r.current.get(), columns_, column, v);
+        keepOriginal(r.original, std::popcount(r.modified), column, r.current.get() + at);
+    const std::string_view encoded = encodeCell(v);
+    spliceBytes(r.current, end, at, oldSize, encoded);
+    shiftOffsets(row, column, ptrdiff_t(encoded.size()) - ptrdiff_t(oldSize));
     r.modified |= flag;
 }
 
@@ -66,13 +107,15 @@ void RowStore::sortBy(const std::vector<int>& columns) {
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         for (int c : columns)
-            if (int k = compareCells(cell(a, c), cell(b, c))) return k < 0;
+            if (int k = compareCells(cellAt(rows_[a].current.get(), c), cellAt(rows_[b].current.get(), c)))
+                return k < 0;
         return false;
     });
     std::vector<StoredRow> sorted;
     sorted.reserve(rows_.size());
     for (size_t i : order) sorted.push_back(std::move(rows_[i]));
     rows_ = std::move(sorted);
+    forgetOffsets();
 }
 
 }  // namespace vandra::engine

@@ -23,14 +23,15 @@ class RowStore {
 public:
     static constexpr int kMaxColumns = 64;
 
-    void setColumns(int columns) { columns_ = columns; rows_.clear(); }
+    void setColumns(int columns);
     int columns() const { return columns_; }
     size_t size() const { return rows_.size(); }
-    void clear() { rows_.clear(); }
-    void replace(std::vector<StoredRow> rows) { rows_ = std::move(rows); }
+    void clear();
+    void replace(std::vector<StoredRow> rows);
     void append(std::vector<StoredRow>& rows);
 
-    const uint8_t* cell(size_t row, int column) const { return cellAt(rows_[row].current.get(), column); }
+    // The encoded cell; valid until the row is changed.
+    const uint8_t* cell(size_t row, int column) const { return rows_[row].current.get() + offset(row, column); }
     // The cell as the row was retrieved (the current one when not modified).
     const uint8_t* originalCell(size_t row, int column) const;
     void set(size_t row, int column, const Value& v);
@@ -44,8 +45,18 @@ public:
     void sortBy(const std::vector<int>& columns);
 
 private:
+    // Byte offset of a cell in its row. The offsets of the row last asked
+    // about are remembered as far as they were walked, so the several reads
+    // and writes a script makes on one row walk its cells once.
+    size_t offset(size_t row, int column) const;
+    void forgetOffsets() const { offsetRow_ = SIZE_MAX; }
+    void shiftOffsets(size_t row, int column, ptrdiff_t delta);
+
     int columns_ = 0;
     std::vector<StoredRow> rows_;
+    mutable size_t offsetRow_ = SIZE_MAX;
+    mutable int offsetsKnown_ = 0;
+    mutable size_t offsets_[kMaxColumns + 1] = {};
 };
 
 }  // namespace vandra::engine

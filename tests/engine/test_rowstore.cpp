@@ -1,0 +1,116 @@
+// The row store against a plain model of the same rows: cells that grow,
+// shrink or keep their size, reads of later cells after an earlier one moved,
+// several rows in turn, and the retrieved cells kept for each changed column.
+#include <gtest/gtest.h>
+
+#include "engine/rowstore.h"
+
+using namespace vandra;
+using engine::RowStore;
+
+namespace {
+
+Value text(const std::string& s) { return s; }
+Value dec(const char* s) { return *Decimal::parse(s); }
+Value when(const char* s) { return *DateTime::parse(s); }
+
+engine::StoredRow encodedRow(const std::vector<Value>& cells) {
+    engine::RowEncoder e;
+    for (const Value& v : cells) e.add(v);
+    return {e.take(), nullptr, 0, false};
+}
+
+struct Model {
+    RowStore store;
+    std::vector<std::vector<Value>> current, retrieved;
+    std::vector<std::vector<bool>> changed;
+
+    explicit Model(std::vector<std::vector<Value>> rows)
+        : current(rows), retrieved(rows), changed(rows.size(), std::vector<bool>(rows[0].size())) {
+        store.setColumns(int(rows[0].size()));
+        std::vector<engine::StoredRow> stored;
+        for (const auto& r : rows) stored.push_back(encodedRow(r));
+        store.replace(std::move(stored));
+    }
+
+    void set(size_t row, int column, const Value& v) {
+        store.set(row, column, v);
+        current[row][size_t(column)] = v;
+        changed[row][size_t(column)] = true;
+    }
+
+    void acceptAll() {
+        store.acceptAll();
+        retrieved = current;
+        for (auto& r : changed) r.assign(r.size(), false);
+    }
+
+    void expectSame(const char* step) const {
+        for (size_t r = 0; r < current.size(); ++r)
+            for (int c = 0; c < store.columns(); ++c) {
+                EXPECT_EQ(engine::decodeCell(store.cell(r, c)), current[r][size_t(c)]) << step << " row " << r << " col " << c;
+                EXPECT_EQ(engine::decodeCell(store.originalCell(r, c)), retrieved[r][size_t(c)])
+                    << step << " original row " << r << " col " << c;
+                EXPECT_EQ(store.isModified(r, c), changed[r][size_t(c)]) << step << " flag row " << r << " col " << c;
+            }
+    }
+};
+
+}  // namespace
+
+TEST(RowStore, CellsChangingSizeKeepTheirNeighboursAndTheRetrievedValues) {
+    Model m({{text("A001"), Value(), dec("1.5"), when("2024-03-07 09:15:00"), text("红宝石")},
+             {text("A002"), dec("12345678901234567890.5"), Value(), Value(), text("")}});
+    struct Step { size_t row; int column; Value value; };
+    const Step steps[] = {
+        {0, 1, dec("1.8")},                       // null grows to a decimal
+        {0, 4, text("蓝宝石")},                  // same size in place, last cell
+        {0, 0, text("A001-long-certificate")},  // first cell grows: every later cell moves
+        {1, 1, dec("2")},                        // big decimal shrinks to a small one
+        {0, 2, Value()},                         // shrinks to null
+        {1, 4, text(std::string(300, 'x'))},    // long text: a longer length prefix
+        {0, 1, dec("1.9")},                      // second change of a column keeps the first original
+        {1, 3, when("2025-01-01 00:00:00")},
+        {1, 4, text("y")},
+        {0, 0, text("A")},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        m.set(s.row, s.column, s.value);
+        m.expectSame(("step " + std::to_string(++n)).c_str());
+    }
+    m.acceptAll();
+    m.expectSame("after accept");
+    m.set(1, 0, text("B"));
+    m.expectSame("change after accept");
+}
+
+TEST(RowStore, SortedRowsAreReadAtTheirNewPlace) {
+    Model m({{text("B"), dec("2")}, {text("A"), dec("1")}, {text("C"), Value()}});
+    EXPECT_EQ(engine::decodeCell(m.store.cell(0, 1)), dec("2"));  // remembers row 0's cells
+    m.store.sortBy({0});
+    EXPECT_EQ(engine::decodeCell(m.store.cell(0, 0)), text("A"));
+    EXPECT_EQ(engine::decodeCell(m.store.cell(0, 1)), dec("1"));
+    EXPECT_EQ(engine::decodeCell(m.store.cell(2, 1)), Value());
+}
+
+TEST(RowStore, CellEqualsMatchesKindAndValue) {
+    struct Case { Value cell, value; bool same; };
+    const Case cases[] = {
+        {dec("1.8"), dec("1.80"), true},  // decimals compare by value
+        {dec("1.8"), dec("1.81"), false},
+        {dec("12345678901234567890.5"), dec("12345678901234567890.50"), true},
+        {dec("1.8"), text("1.8"), false},  // a text is not a number
+        {text(""), Value(), false},       // an empty text is not null
+        {Value(), Value(), true},
+        {Value(), dec("0"), false},
+        {text("红宝石"), text("红宝石"), true},
+        {when("2024-03-07 09:15:00"), when("2024-03-07 09:15:01"), false},
+        {when("2024-03-07 09:15:00"), when("2024-03-07 09:15:00"), true},
+    };
+    for (const Case& c : cases) {
+        const auto row = encodedRow({c.cell});
+        EXPECT_EQ(engine::cellEquals(row.current.get(), c.value), c.same)
+            << asText(c.cell).value_or("null") << " / " << asText(c.value).value_or("null");
+    }
+}
