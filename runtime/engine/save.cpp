@@ -1,10 +1,19 @@
 #include "engine/save.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 #include <memory>
+#include <span>
+
+#include "engine/updatesql.h"
 
 namespace vandra::engine {
 namespace {
+
+// Rows per batched UPDATE on PostgreSQL, within its limit of 65,535 parameters.
+constexpr size_t kBatchRows = 500;
+constexpr size_t kMaxParams = 65535;
 
 uint64_t bit(size_t column) { return uint64_t(1) << column; }
 
@@ -51,12 +60,26 @@ public:
         return true;
     }
 
+    // On PostgreSQL the updates that keep their key go first, in batches of
+    // rows with the same changed columns; then, one statement per row in row
+    // order, the updates that change a key (so keys that swap or chain never
+    // meet inside one statement) and the inserts. Batched rows neither take
+    // nor give up a key, so they do not depend on the order of the others.
     bool sendAll() {
+        std::map<uint64_t, std::vector<size_t>> batches;  // by changed columns
+        std::vector<size_t> single;
         for (size_t r = 0; r < rows_.size(); ++r) {
             const uint64_t columns = columnsToWrite(r);
             if (!columns) continue;
-            if (!(rows_.row(r).appended ? insertRow(r, columns) : updateRow(r, columns))) return false;
+            const bool batched = tx_.isPostgres() && !rows_.row(r).appended && !(columns & keyMask_);
+            if (batched) batches[columns].push_back(r);
+            else single.push_back(r);
         }
+        for (const auto& [columns, group] : batches)
+            if (!sendBatches(columns, group)) return false;
+        for (size_t r : single)
+            if (!(rows_.row(r).appended ? insertRow(r, columnsToWrite(r)) : updateRow(r, columnsToWrite(r))))
+                return false;
         return true;
     }
 
@@ -98,17 +121,6 @@ private:
         return st.get();
     }
 
-    std::string updateSql(uint64_t columns) const {
-        const char* same = tx_.isPostgres() ? " IS NOT DISTINCT FROM ?" : " IS ?";
-        std::string set, where;
-        for (size_t c = 0; c < def_.columns.size(); ++c)
-            if (columns & bit(c)) set += (set.empty() ? "" : ", ") + def_.columns[c].name + " = ?";
-        for (int k : keyColumns_) where += (where.empty() ? "" : " AND ") + def_.columns[size_t(k)].name + " = ?";
-        for (size_t c = 0; c < def_.columns.size(); ++c)
-            if ((columns & bit(c)) && !(keyMask_ & bit(c))) where += " AND " + def_.columns[c].name + same;
-        return "UPDATE " + def_.table + " SET " + set + " WHERE " + where;
-    }
-
     std::string insertSql(uint64_t columns) const {
         std::string names, marks;
         for (size_t c = 0; c < def_.columns.size(); ++c) {
@@ -125,21 +137,73 @@ private:
     }
 
     bool updateRow(size_t r, uint64_t columns) {
+        const UpdateColumns u = updateColumns(def_, columns);
         types_.clear();
         values_.clear();
-        for (size_t c = 0; c < def_.columns.size(); ++c)
-            if (columns & bit(c)) param(c, rows_.cell(r, int(c)));
-        for (int k : keyColumns_) param(size_t(k), rows_.originalCell(r, k));
-        for (size_t c = 0; c < def_.columns.size(); ++c)
-            if ((columns & bit(c)) && !(keyMask_ & bit(c))) param(c, rows_.originalCell(r, int(c)));
-        Statement* st = statement(updates_, columns, updateSql(columns));
+        appendUpdateParams(def_, rows_, r, u, types_, values_);
+        Statement* st = statement(updates_, columns, rowUpdateSql(def_, u, tx_.isPostgres()));
         const int code = st->prepared() ? st->execute(types_, values_) : -1;
         if (code < 0) return failed(r);
-        if (code == 100 || st->rowCount() == 0) {
-            error_ = keyText(def_, rows_, r) + " 的记录已被他人修改或删除，未能存盘。";
-            return false;
+        if (code == 100 || st->rowCount() == 0) return changedElsewhere(r);
+        return true;
+    }
+
+    bool sendBatches(uint64_t columns, const std::vector<size_t>& group) {
+        const UpdateColumns u = updateColumns(def_, columns);
+        const size_t size = std::max<size_t>(1, std::min(kBatchRows, kMaxParams / u.paramsPerRow()));
+        for (size_t first = 0; first < group.size(); first += size) {
+            const std::span<const size_t> batch(group.data() + first, std::min(size, group.size() - first));
+            if (!sendBatch(columns, u, batch)) return false;
         }
         return true;
+    }
+
+    // One UPDATE for the batch; its RETURNING list names the rows it found,
+    // and the first row it did not find fails the save. When the statement
+    // itself fails, the driver has undone just that statement: the rows are
+    // sent one at a time, so the message names the row at fault.
+    bool sendBatch(uint64_t columns, const UpdateColumns& u, std::span<const size_t> batch) {
+        types_.clear();
+        values_.clear();
+        for (size_t r : batch) appendUpdateParams(def_, rows_, r, u, types_, values_);
+        Statement* st = batchStatement(columns, u, batch.size());
+        const int code = st->prepared() ? st->execute(types_, values_) : -1;
+        if (code < 0) {
+            for (size_t r : batch)
+                if (!updateRow(r, columns)) return false;
+            return true;
+        }
+        std::vector<bool> found(batch.size());
+        if (code == 0 && !readFound(*st, found)) return failed(batch.front());
+        for (size_t i = 0; i < batch.size(); ++i)
+            if (!found[i]) return changedElsewhere(batch[i]);
+        return true;
+    }
+
+    // Marks the rows whose numbers (from 1) the statement returned.
+    bool readFound(Statement& st, std::vector<bool>& found) {
+        while (st.fetch()) {
+            const auto number = st.text(1);
+            size_t i = 0;
+            if (!number || std::from_chars(number->data(), number->data() + number->size(), i).ec != std::errc() ||
+                i < 1 || i > found.size())
+                break;
+            found[i - 1] = true;
+        }
+        const bool ok = tx_.sqlcode >= 0;
+        st.closeCursor();
+        return ok;
+    }
+
+    Statement* batchStatement(uint64_t columns, const UpdateColumns& u, size_t rows) {
+        auto& st = batches_[{columns, rows}];
+        if (!st) st = tx_.prepare(batchUpdateSql(def_, u, rows));
+        return st.get();
+    }
+
+    bool changedElsewhere(size_t r) {
+        error_ = keyText(def_, rows_, r) + " 的记录已被他人修改或删除，未能存盘。";
+        return false;
     }
 
     bool insertRow(size_t r, uint64_t columns) {
@@ -164,6 +228,7 @@ private:
     uint64_t writable_ = 0, keyMask_ = 0;
     std::vector<int> keyColumns_;
     std::map<uint64_t, std::unique_ptr<Statement>> updates_, inserts_;
+    std::map<std::pair<uint64_t, size_t>, std::unique_ptr<Statement>> batches_;
     std::vector<ColumnType> types_;
     std::vector<Value> values_;
 };

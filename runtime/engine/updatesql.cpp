@@ -1,0 +1,86 @@
+#include "engine/updatesql.h"
+
+namespace vandra::engine {
+namespace {
+
+const char* castOf(ColumnType type) {
+    switch (type) {
+        case ColumnType::Decimal: return "::numeric";
+        case ColumnType::DateTime: return "::timestamp";
+        case ColumnType::Text: break;
+    }
+    return "::varchar";
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+}
+
+}  // namespace
+
+UpdateColumns updateColumns(const Definition& def, uint64_t changed) {
+    UpdateColumns u;
+    uint64_t keyMask = 0;
+    for (const auto& k : def.key)
+        if (const int c = def.columnIndex(k); c >= 0) {
+            u.key.push_back(c);
+            keyMask |= uint64_t(1) << c;
+        }
+    for (size_t c = 0; c < def.columns.size(); ++c) {
+        if (!(changed >> c & 1)) continue;
+        u.set.push_back(int(c));
+        if (!(keyMask >> c & 1)) u.compare.push_back(int(c));
+    }
+    return u;
+}
+
+std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, bool postgres) {
+    const char* same = postgres ? " IS NOT DISTINCT FROM ?" : " IS ?";
+    std::vector<std::string> set, where;
+    for (int c : u.set) set.push_back(def.columns[size_t(c)].name + " = ?");
+    for (int c : u.key) where.push_back(def.columns[size_t(c)].name + " = ?");
+    for (int c : u.compare) where.push_back(def.columns[size_t(c)].name + same);
+    return "UPDATE " + def.table + " SET " + joined(set, ", ") + " WHERE " + joined(where, " AND ");
+}
+
+std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows) {
+    // v(i, n0.., k0.., o0..): row number, new values, retrieved key, retrieved values.
+    std::vector<std::string> names = {"i"}, marks, set, where;
+    auto column = [&](int c) -> const ResultColumn& { return def.columns[size_t(c)]; };
+    auto add = [&](const std::string& name, int c) {
+        names.push_back(name);
+        marks.push_back(std::string("?") + castOf(column(c).type));
+    };
+    for (size_t i = 0; i < u.set.size(); ++i) {
+        add("n" + std::to_string(i), u.set[i]);
+        set.push_back(column(u.set[i]).name + " = v.n" + std::to_string(i));
+    }
+    for (size_t i = 0; i < u.key.size(); ++i) {
+        add("k" + std::to_string(i), u.key[i]);
+        where.push_back("t." + column(u.key[i]).name + " = v.k" + std::to_string(i));
+    }
+    for (size_t i = 0; i < u.compare.size(); ++i) {
+        add("o" + std::to_string(i), u.compare[i]);
+        where.push_back("t." + column(u.compare[i]).name + " IS NOT DISTINCT FROM v.o" + std::to_string(i));
+    }
+    const std::string row = joined(marks, ", ");
+    std::string values;
+    for (size_t r = 1; r <= rows; ++r) values += (r > 1 ? ", (" : "(") + std::to_string(r) + ", " + row + ")";
+    return "UPDATE " + def.table + " AS t SET " + joined(set, ", ") + " FROM (VALUES " + values + ") AS v(" +
+           joined(names, ", ") + ") WHERE " + joined(where, " AND ") + " RETURNING v.i";
+}
+
+void appendUpdateParams(const Definition& def, const RowStore& rows, size_t row, const UpdateColumns& u,
+                        std::vector<ColumnType>& types, std::vector<Value>& values) {
+    auto add = [&](int c, const uint8_t* cell) {
+        types.push_back(def.columns[size_t(c)].type);
+        values.push_back(decodeCell(cell));
+    };
+    for (int c : u.set) add(c, rows.cell(row, c));
+    for (int c : u.key) add(c, rows.originalCell(row, c));
+    for (int c : u.compare) add(c, rows.originalCell(row, c));
+}
+
+}  // namespace vandra::engine
