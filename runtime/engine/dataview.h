@@ -72,10 +72,10 @@ public:
     int accepttext();
     void setAcceptTextHandler(std::function<int()> handler);
 
-    // Writes every modified row through the transaction, one UPDATE per row of
-    // the writable columns that changed, located by the retrieved key and the
-    // retrieved values of the changed columns; rows added by an import are
-    // inserted. Values are checked against their columns (GBK width, decimal
+    // Writes every modified row through the transaction: the writable columns
+    // that changed, located by the retrieved key and the retrieved values of
+    // the changed columns (on PostgreSQL many rows per statement, each row
+    // still checked); rows added by an import are inserted. Values are checked against their columns (GBK width, decimal
     // precision) before anything is sent. Returns 1, or -1 on the first
     // failure (a statement error, a row that matches nothing, a value too wide);
     // lastError() then says which certificate and why. Neither commits nor rolls
