@@ -6,7 +6,7 @@
 namespace vandra::engine {
 namespace {
 
-enum Tag : uint8_t { kNull = 0, kText = 1, kSmallDecimal = 2, kBigDecimal = 3, kDateTime = 4 };
+using namespace layout;
 
 void putVarint(std::string& out, uint64_t v) {
     while (v >= 0x80) {
@@ -14,15 +14,6 @@ void putVarint(std::string& out, uint64_t v) {
         v >>= 7;
     }
     out.push_back(char(v));
-}
-
-uint64_t getVarint(const uint8_t*& p) {
-    uint64_t v = 0;
-    for (int shift = 0;; shift += 7) {
-        const uint8_t b = *p++;
-        v |= uint64_t(b & 0x7F) << shift;
-        if (!(b & 0x80)) return v;
-    }
 }
 
 uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
@@ -112,30 +103,12 @@ RowBytes RowEncoder::take() {
 
 // ------------------------------------------------------------------ decoding
 
-const uint8_t* nextCell(const uint8_t* p) {
-    switch (*p++) {
-        case kText: {
-            const uint64_t n = getVarint(p);
-            return p + n;
-        }
-        case kSmallDecimal:
-            ++p;
-            getVarint(p);
-            return p;
-        case kBigDecimal: return p + 1 + sizeof(__int128);
-        case kDateTime: return p + 5;
-        default: return p;
-    }
-}
-
 const uint8_t* cellAt(const uint8_t* row, int column) {
     for (int i = 0; i < column; ++i) row = nextCell(row);
     return row;
 }
 
 size_t rowSize(const uint8_t* row, int columns) { return size_t(cellAt(row, columns) - row); }
-
-size_t cellSize(const uint8_t* cell) { return size_t(nextCell(cell) - cell); }
 
 bool cellIsNull(const uint8_t* cell) { return *cell == kNull; }
 

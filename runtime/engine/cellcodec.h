@@ -41,11 +41,43 @@ private:
     std::string bytes_;
 };
 
+// The byte layout of a cell. Stepping over cells is what every read and
+// write of a row does first, so it is inline.
+namespace layout {
+enum Tag : uint8_t { kNull = 0, kText = 1, kSmallDecimal = 2, kBigDecimal = 3, kDateTime = 4 };
+
+inline uint64_t getVarint(const uint8_t*& p) {
+    uint64_t v = 0;
+    for (int shift = 0;; shift += 7) {
+        const uint8_t b = *p++;
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80)) return v;
+    }
+}
+}  // namespace layout
+
+inline const uint8_t* nextCell(const uint8_t* p) {
+    using namespace layout;
+    switch (*p++) {
+        case kText: {
+            const uint64_t n = getVarint(p);
+            return p + n;
+        }
+        case kSmallDecimal:
+            ++p;
+            getVarint(p);
+            return p;
+        case kBigDecimal: return p + 1 + sizeof(__int128);
+        case kDateTime: return p + 5;
+        default: return p;
+    }
+}
+
+inline size_t cellSize(const uint8_t* cell) { return size_t(nextCell(cell) - cell); }
+
 // Reading one encoded cell.
 const uint8_t* cellAt(const uint8_t* row, int column);  // column 0-based
-const uint8_t* nextCell(const uint8_t* cell);
 size_t rowSize(const uint8_t* row, int columns);
-size_t cellSize(const uint8_t* cell);
 bool cellIsNull(const uint8_t* cell);
 Value decodeCell(const uint8_t* cell);
 // The text of a text cell without copying (empty for other kinds).
