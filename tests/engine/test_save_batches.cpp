@@ -50,24 +50,30 @@ struct SaveBatchesTest : ::testing::Test {
             << ds.lastError();
     }
 
-    // zsh -> "bsmc|jg|xs" as the database holds them, numbers as plain decimals.
+    // zsh -> "bsmc|jg|xs|jhsj" as the database holds them, numbers as plain decimals.
     std::map<std::string, std::string> stored() {
         std::map<std::string, std::string> out;
-        auto st = tx.prepare("SELECT zsh, bsmc, jg, xs FROM xql");
+        auto st = tx.prepare("SELECT zsh, bsmc, jg, xs, jhsj FROM xql");
         EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext;
         auto number = [](const std::optional<std::string>& s) {
             return s ? Decimal::parse(*s)->toPlainString() : std::string("null");
         };
-        while (st->fetch())
-            out[*st->text(1)] = st->text(2).value_or("null") + "|" + number(st->text(3)) + "|" + number(st->text(4));
+        while (st->fetch()) {  // each column read once, in order
+            const std::string zsh = *st->text(1), bsmc = st->text(2).value_or("null");
+            const std::string jg = number(st->text(3)), xs = number(st->text(4));
+            const auto jhsj = st->text(5);
+            out[zsh] = bsmc + "|" + jg + "|" + xs + "|" + (jhsj ? DateTime::parse(*jhsj)->toString() : "null");
+        }
         st->closeCursor();
         tx.endReadOnly();  // a later save starts from the database as it is then
         return out;
     }
 
-    std::string xsOf(int i) {
-        const std::string row = stored()[certificate(i)];
-        return row.substr(row.rfind('|') + 1);
+    // One field of a stored row: 1 bsmc, 2 jg, 3 xs, 4 jhsj.
+    std::string fieldOf(int i, int field) {
+        std::string row = stored()[certificate(i)];
+        for (int f = 1; f < field; ++f) row.erase(0, row.find('|') + 1);
+        return row.substr(0, row.find('|'));
     }
 };
 
@@ -81,7 +87,8 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
     for (int i = 1; i <= kRows; ++i) {
         if (i % 13 == 0) continue;  // left alone
         const std::string zsh = certificate(i);
-        std::string bsmc = "宝石" + std::to_string(i), jg = i % 3 == 0 ? "null" : std::to_string(i), xs = "null";
+        std::string bsmc = "宝石" + std::to_string(i), jg = i % 3 == 0 ? "null" : std::to_string(i), xs = "null",
+                    jhsj = "null";
         if (i % 2 == 0) ASSERT_EQ(ds.setitem(i, "xs", dec(xs = "1.8")), 1);      // null to a value
         if (i % 3 == 0) ASSERT_EQ(ds.setitem(i, "jg", dec(jg = std::to_string(i) + ".5")), 1);
         if (i % 5 == 1 && i % 3 != 0) {  // a value to null
@@ -89,7 +96,8 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
             ASSERT_EQ(ds.setitem(i, "jg", Value()), 1);
         }
         if (i % 7 == 0) ASSERT_EQ(ds.setitem(i, "bsmc", text(bsmc = "改" + std::to_string(i))), 1);
-        expected[zsh] = bsmc + "|" + jg + "|" + xs;
+        if (i % 11 == 0) ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse(jhsj = "2024-04-30 08:00:00"))), 1);
+        expected[zsh] = bsmc + "|" + jg + "|" + xs + "|" + jhsj;
     }
     // A chain of keys in the same save: B0001 becomes B9999, B0002 takes B0001.
     ASSERT_EQ(ds.setitem(1, "zsh", text("B9999")), 1);
@@ -104,20 +112,24 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
 
     // Saved and accepted, the rows locate themselves by what they now hold.
     ds.resetupdate();
-    for (int i = 1; i <= kRows; ++i) ASSERT_EQ(ds.setitem(i, "xs", dec("2")), 1);
+    for (int i = 1; i <= kRows; ++i) {
+        ASSERT_EQ(ds.setitem(i, "xs", dec("2")), 1);
+        if (i % 11 == 0) ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse("2024-05-02 09:30:00"))), 1);
+    }
     ASSERT_EQ(ds.update(), 1) << ds.lastError();
     ASSERT_EQ(tx.commit(), 0);
-    EXPECT_EQ(xsOf(600), "2");
-    EXPECT_EQ(xsOf(1100), "2");
+    EXPECT_EQ(fieldOf(600, 3), "2");
+    EXPECT_EQ(fieldOf(1100, 3), "2");
+    EXPECT_EQ(fieldOf(1089, 4), "2024-05-02 09:30:00");
 }
 
 TEST_F(SaveBatchesTest, RowChangedElsewhereInTheMiddleOfABatchFailsTheSave) {
     insertRows();
     struct Case { int row; const char* sql; std::vector<ColumnType> types; std::vector<Value> values; const char* after; };
     const Case cases[] = {
-        {701, "UPDATE xql SET jg = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text}, {dec("9")}, "9|null"},
-        {650, "UPDATE xql SET xs = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text}, {dec("2")}, "650|2"},
-        {899, "UPDATE xql SET jg = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text}, {Value()}, "null|null"},
+        {701, "UPDATE xql SET jg = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text}, {dec("9")}, "9|null|null"},
+        {650, "UPDATE xql SET xs = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text}, {dec("2")}, "650|2|null"},
+        {899, "UPDATE xql SET jg = ? WHERE zsh = ?", {ColumnType::Decimal, ColumnType::Text}, {Value()}, "null|null|null"},
         {1000, "DELETE FROM xql WHERE zsh = ?", {ColumnType::Text}, {}, nullptr},
     };
     for (const Case& c : cases) {
