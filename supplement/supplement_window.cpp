@@ -1,6 +1,5 @@
 #include "supplement_window.h"
 
-#include <QGuiApplication>
 
 #include "controls/uo_comctl_datetime.h"
 #include "db/transaction.h"
@@ -17,12 +16,21 @@ const QString kNotice = QStringLiteral("提示：");
 QString number(long long n) { return QString::number(n); }
 
 // Shows the wait cursor while a single database call runs.
-class WaitCursor {
+// Shows a long retrieve or save of the grid in a progress dialog while it
+// runs, and detaches the dialog from the grid afterwards.
+class GridProgress {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    GridProgress(QWidget* window, engine::DataView& grid, const QString& label, long total, bool cancellable)
+        : grid_(grid), progress_(window, label, total, cancellable) {
+        grid_.setProgressHandler([this](long done, long) { return progress_.step(done); });
+    }
+    ~GridProgress() { grid_.setProgressHandler({}); }
+    GridProgress(const GridProgress&) = delete;
+    GridProgress& operator=(const GridProgress&) = delete;
+
+private:
+    engine::DataView& grid_;
+    ui::Progress progress_;
 };
 
 QString failureText(const engine::DataView& dw) {
@@ -64,7 +72,7 @@ void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_dateti
     dw_1->settransobject(sqlca());
     long found;
     {
-        WaitCursor wait;
+        GridProgress progress(this, *dw_1, QStringLiteral("正在检索…"), 0, false);
         found = dw_1->retrieve({toValue(ldt_beg), toValue(ldt_end)});
     }
     if (found < 0) {
@@ -116,7 +124,7 @@ void SupplementWindow::saveRows() {
     engine::DataView& rows = *dw_1;  // the grid's update() is the data view's, not the widget's repaint
     QString why;
     {
-        WaitCursor wait;
+        GridProgress progress(this, rows, QStringLiteral("正在存盘…"), rows.modifiedCount(), true);
         if (rows.update() == 1) {
             if (sqlca().commit() == 0) {
                 rows.resetupdate();

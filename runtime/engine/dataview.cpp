@@ -20,6 +20,7 @@ struct DataView::Impl {
     std::vector<int> sortColumns;
     std::string error;
     std::function<int()> acceptText;
+    WorkProgress progress;
     std::vector<DataViewListener*> listeners;
     std::map<std::string, std::unique_ptr<DataView>> children;
 
@@ -112,7 +113,7 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
         return -1;
     }
     std::vector<StoredRow> fresh;
-    if (fetchRows(*d->tx, *d->def, arguments, fresh) < 0) {
+    if (fetchRows(*d->tx, *d->def, arguments, fresh, d->progress) < 0) {
         d->error = "检索数据失败：" + d->tx->sqlerrtext;
         d->endReadingAfterFailure();
         return -1;
@@ -207,8 +208,10 @@ int DataView::update() {
         d->error = !d->def ? "数据窗口没有定义。" : "数据窗口没有设置事务对象。";
         return -1;
     }
-    return saveRows(*d->tx, *d->def, d->rows, d->error) ? 1 : -1;
+    return saveRows(*d->tx, *d->def, d->rows, d->error, d->progress) ? 1 : -1;
 }
+
+void DataView::setProgressHandler(WorkProgress handler) { d->progress = std::move(handler); }
 
 int DataView::resetupdate() {
     d->rows.acceptAll();

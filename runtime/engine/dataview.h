@@ -11,6 +11,7 @@
 
 #include "db/transaction.h"
 #include "engine/definition.h"
+#include "engine/progress.h"
 
 namespace vandra::engine {
 
@@ -81,6 +82,9 @@ public:
     // lastError() then says which certificate and why. Neither commits nor rolls
     // back, and the modified flags stay until resetupdate().
     int update();
+    // Told of the rows done during a long retrieve or update (see WorkProgress);
+    // an update stopped this way fails with "存盘已取消，没有存入任何记录。".
+    void setProgressHandler(WorkProgress handler);
     int resetupdate();
     bool isModified(long row) const;  // a changed cell, or a row added by an import
     bool isModified(long row, int column) const;

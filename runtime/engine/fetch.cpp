@@ -44,7 +44,8 @@ SQLLEN bufferSize(const ResultColumn& c) {
 // its buffer (`truncated` set) or on an error.
 class BlockReader {
 public:
-    BlockReader(Transaction& tx, const Definition& def) : tx_(tx), def_(def) {}
+    BlockReader(Transaction& tx, const Definition& def, const WorkProgress& progress)
+        : tx_(tx), def_(def), progress_(progress) {}
 
     bool read(const std::vector<Value>& arguments, std::vector<StoredRow>& out, bool& truncated) {
         auto st = tx_.prepare(def_.select);
@@ -56,6 +57,7 @@ public:
             if (rc == SQL_NO_DATA) break;
             if (!ok(rc)) return tx_.record(rc, SQL_HANDLE_STMT, st->handle()), false;
             if (!takeBlock(out)) return truncated = true, false;
+            report(progress_, long(out.size()), 0);
         }
         tx_.clearStatus();
         return true;
@@ -99,6 +101,7 @@ private:
 
     Transaction& tx_;
     const Definition& def_;
+    const WorkProgress& progress_;
     SQLULEN fetched_ = 0;
     std::vector<SQLLEN> sizes_;
     std::vector<std::string> buffers_;
@@ -108,7 +111,7 @@ private:
 
 // One value at a time: slower, but no value is too long for it.
 bool readByCell(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-                std::vector<StoredRow>& out) {
+                std::vector<StoredRow>& out, const WorkProgress& progress) {
     auto st = tx.prepare(def.select);
     if (!st->prepared() || st->execute(argumentTypes(def), arguments) < 0) return false;
     RowEncoder e;
@@ -120,6 +123,7 @@ bool readByCell(Transaction& tx, const Definition& def, const std::vector<Value>
             else e.addNull();
         }
         out.push_back({e.take(), nullptr, 0, false});
+        if (out.size() % 256 == 0) report(progress, long(out.size()), 0);
     }
     if (tx.sqlcode < 0) return false;
     tx.clearStatus();
@@ -129,7 +133,7 @@ bool readByCell(Transaction& tx, const Definition& def, const std::vector<Value>
 }  // namespace
 
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-               std::vector<StoredRow>& out) {
+               std::vector<StoredRow>& out, const WorkProgress& progress) {
     out.clear();
     if (arguments.size() != def.arguments.size()) {
         tx.sqlcode = -1;
@@ -137,10 +141,10 @@ long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>&
         return -1;
     }
     bool truncated = false;
-    if (BlockReader(tx, def).read(arguments, out, truncated)) return long(out.size());
+    if (BlockReader(tx, def, progress).read(arguments, out, truncated)) return long(out.size());
     if (!truncated) return -1;
     out.clear();
-    return readByCell(tx, def, arguments, out) ? long(out.size()) : -1;
+    return readByCell(tx, def, arguments, out, progress) ? long(out.size()) : -1;
 }
 
 }  // namespace vandra::engine

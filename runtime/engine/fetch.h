@@ -4,6 +4,7 @@
 
 #include "db/transaction.h"
 #include "engine/definition.h"
+#include "engine/progress.h"
 #include "engine/rowstore.h"
 
 namespace vandra::engine {
@@ -11,6 +12,6 @@ namespace vandra::engine {
 // Runs the definition's SELECT with the given arguments and reads every row.
 // Returns the number of rows, or -1 with the driver's text in the transaction.
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-               std::vector<StoredRow>& out);
+               std::vector<StoredRow>& out, const WorkProgress& progress = {});
 
 }  // namespace vandra::engine

@@ -37,8 +37,9 @@ std::string keyText(const Definition& def, const RowStore& rows, size_t row) {
 
 class RowSaver {
 public:
-    RowSaver(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error)
-        : tx_(tx), def_(def), rows_(rows), error_(error) {
+    RowSaver(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error,
+             const WorkProgress& progress)
+        : tx_(tx), def_(def), rows_(rows), error_(error), progress_(progress) {
         for (size_t c = 0; c < def.columns.size(); ++c)
             if (def.columns[c].writable) writable_ |= bit(c);
         for (const auto& k : def.key) {
@@ -75,15 +76,27 @@ public:
             if (batched) batches[columns].push_back(r);
             else single.push_back(r);
         }
+        total_ = long(single.size());
+        for (const auto& [columns, group] : batches) total_ += long(group.size());
         for (const auto& [columns, group] : batches)
             if (!sendBatches(columns, group)) return false;
-        for (size_t r : single)
+        for (size_t r : single) {
             if (!(rows_.row(r).appended ? insertRow(r, columnsToWrite(r)) : updateRow(r, columnsToWrite(r))))
                 return false;
+            if (!advance(1)) return false;
+        }
         return true;
     }
 
 private:
+    // Counts rows sent; false when the operator has asked the save to stop.
+    bool advance(long rows) {
+        done_ += rows;
+        if (report(progress_, done_, total_)) return true;
+        error_ = "存盘已取消，没有存入任何记录。";
+        return false;
+    }
+
     // Changed writable columns; for an appended row its non-null writable and
     // key columns (a new row carries its key even where a save may not change it).
     uint64_t columnsToWrite(size_t r) const {
@@ -153,7 +166,7 @@ private:
         const size_t size = std::max<size_t>(1, std::min(kBatchRows, kMaxParams / u.paramsPerRow()));
         for (size_t first = 0; first < group.size(); first += size) {
             const std::span<const size_t> batch(group.data() + first, std::min(size, group.size() - first));
-            if (!sendBatch(columns, u, batch)) return false;
+            if (!sendBatch(columns, u, batch) || !advance(long(batch.size()))) return false;
         }
         return true;
     }
@@ -227,6 +240,8 @@ private:
     std::string& error_;
     uint64_t writable_ = 0, keyMask_ = 0;
     std::vector<int> keyColumns_;
+    const WorkProgress& progress_;
+    long done_ = 0, total_ = 0;
     std::map<uint64_t, std::unique_ptr<Statement>> updates_, inserts_;
     std::map<std::pair<uint64_t, size_t>, std::unique_ptr<Statement>> batches_;
     std::vector<ColumnType> types_;
@@ -235,8 +250,9 @@ private:
 
 }  // namespace
 
-bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error) {
-    RowSaver saver(tx, def, rows, error);
+bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error,
+              const WorkProgress& progress) {
+    RowSaver saver(tx, def, rows, error, progress);
     if (!saver.checkAll() || !saver.sendAll()) return false;
     error.clear();
     return true;

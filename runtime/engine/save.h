@@ -4,6 +4,7 @@
 
 #include "db/transaction.h"
 #include "engine/definition.h"
+#include "engine/progress.h"
 #include "engine/rowstore.h"
 
 namespace vandra::engine {
@@ -15,6 +16,7 @@ namespace vandra::engine {
 // it found) and one INSERT per appended row. Stops at the first failure or at
 // a row that matches nothing; `error` then says which row and why. Neither
 // commits nor rolls back.
-bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error);
+bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error,
+              const WorkProgress& progress = {});
 
 }  // namespace vandra::engine
