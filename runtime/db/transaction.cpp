@@ -199,11 +199,18 @@ std::string Transaction::connectString() const {
     return dbparm.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
 }
 
+bool Transaction::connectionDead() const {
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    const SQLRETURN rc = SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    return ok(rc) && dead == SQL_CD_TRUE;  // a driver that cannot tell counts as alive
+}
+
 int Transaction::connect() {
-    if (connected()) {  // a repeated CONNECT keeps the open connection
+    if (connected() && !connectionDead()) {  // a repeated CONNECT keeps the open connection
         clearStatus();
         return 0;
     }
+    if (connected()) disconnect();  // the server has gone: connect afresh
     ensureUtf8Locale();
     if (env_ == SQL_NULL_HENV) {
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);

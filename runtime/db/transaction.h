@@ -71,7 +71,9 @@ public:
     bool autocommit = false;
     std::string dbparm;     // "ConnectString='DSN=...;UID=...;PWD=...'"
 
-    int connect();     // a CONNECT on a connected transaction keeps the connection and reports 0
+    // A CONNECT on a connected transaction keeps the connection and reports 0;
+    // one whose connection the server has dropped connects afresh.
+    int connect();
     int disconnect();
     int commit();
     int rollback();
@@ -113,6 +115,7 @@ public:
 
 private:
     std::string connectString() const;
+    bool connectionDead() const;
     void forgetStatements();
 
     SQLHENV env_ = SQL_NULL_HENV;

@@ -72,6 +72,12 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("第4行：")), qPrintable(text));
         QCOMPARE(count("SELECT COUNT(*) FROM xql"), 2LL);  // the rows before stay stored and committed
         QCOMPARE(w->findChild<ui::DataWindow*>("dw_1")->rowcount(), 4L);  // nothing dropped from the grid
+
+        // A CONNECT (as the gemstone save issues) connects afresh once the server has gone.
+        QCOMPARE(sqlca().connect(), 0);
+        QCOMPARE(sqlca().execute("INSERT INTO gj (zsh, sc) VALUES ('G1', '未售出')"), 0);
+        QCOMPARE(sqlca().commit(), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM gj"), 1LL);
     }
 
     void gridSaveWhenTheServerGoesAway() {
