@@ -19,7 +19,6 @@ void application::destroy() { sqlca().disconnect(); }
 
 bool application::open(const std::string& /*commandline: not read*/) {
     Transaction& tx = sqlca();
-    tx.dbms = "ODBC";
     tx.autocommit = false;
     tx.dbparm = "ConnectString='DSN=ormul;UID=dba;PWD=73461'";
     tx.connect();
@@ -29,7 +28,8 @@ bool application::open(const std::string& /*commandline: not read*/) {
     }
     // An empty database gets its tables; existing ones are left alone.
     if (model::createMissingTables(tx) != 0) {
-        ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(tx.sqlerrtext));
+        ui::messagebox(nullptr, QStringLiteral("提示："),
+                       QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext));
         return false;
     }
     ui::ref<win_main>().open();

@@ -1,5 +1,8 @@
 #include "win_main.h"
 
+#include "db/transaction.h"
+#include "ui/dialogs.h"
+
 #include "f_window_center.h"
 #include "ui/registry.h"
 #include "win_bcsj_gj.h"
@@ -50,10 +53,22 @@ void win_main::create() {
 
 void win_main::open() { f_window_center(*this); }
 
+// The supplement windows read the code tables as they open: while other work
+// holds the connection, a window not open yet is not opened (its lists would
+// stay empty); one already open is brought forward as usual.
+template <class W>
+void win_main::openReadingCodeTables() {
+    const std::string& busy = sqlca().claimedFor();
+    if (!busy.empty() && !ui::ref<W>().isOpen())
+        return ui::messagebox(this, QStringLiteral("提示："),
+                              QString::fromStdString("正在" + busy + "，请稍候。"));
+    ui::ref<W>().open();
+}
+
 void win_main::cb_1_clicked() { ui::ref<win_bsjs>().open(); }
 void win_main::cb_2_clicked() { ui::ref<win_zsjs>().open(); }
-void win_main::cb_4_clicked() { ui::ref<win_bcsj_xql>().open(); }
-void win_main::cb_5_clicked() { ui::ref<win_bcsj_gj>().open(); }
+void win_main::cb_4_clicked() { openReadingCodeTables<win_bcsj_xql>(); }
+void win_main::cb_5_clicked() { openReadingCodeTables<win_bcsj_gj>(); }
 void win_main::cb_3_clicked() { close(); }
 
 }  // namespace vandra

@@ -19,6 +19,8 @@ private:
     void cb_3_clicked();
     void cb_4_clicked();
     void cb_5_clicked();
+    template <class W>
+    void openReadingCodeTables();
 
     ui::StaticText* st_1 = nullptr;
     ui::CommandButton *cb_5 = nullptr, *cb_4 = nullptr, *cb_3 = nullptr, *cb_2 = nullptr, *cb_1 = nullptr;

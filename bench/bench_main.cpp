@@ -17,7 +17,7 @@
 #include "supplement/price.h"
 #include "support/gui.h"
 #include "support/testdb.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "win_zsjs.h"
 
 using namespace vandra;
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     // Import and reception save through the diamond reception window.
     auto* window = new win_zsjs();
     window->openWindow();
-    auto* dw = window->findChild<ui::DataWindow*>("dw_1");
+    auto* dw = window->findChild<ui::DataGrid*>("dw_1");
     dialogs.chooseFile(QString::fromStdString(file));
     const double importProgram = seconds([&] { window->findChild<QPushButton*>("cb_1")->click(); });
     std::vector<std::vector<std::string>> parsed;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     // Fetch into the inlaid grid, and its memory beside the bytes of the text it holds.
     const std::vector<Value> range = {Value(DateTime(Date{2024, 1, 1})),
                                       Value(DateTime(Date{2024, 1, 31}, Time{23, 59, 59}))};
-    auto grid = std::make_unique<ui::DataWindow>(nullptr, "dw_1", "datawin_jk_xql");
+    auto grid = std::make_unique<ui::DataGrid>(nullptr, "dw_1", "datawin_jk_xql");
     grid->settransobject(sqlca());
     long fetched = 0;
     const long long heapBefore = heapInUse(), residentBefore = residentBytes();
@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     const double computeProgram = seconds([&] {
         const Value xs(*Decimal::parse("1.8"));
         for (long r = 1; r <= fetched; ++r) grid->setitem(r, "xs", xs);
-        supplement::computeInlaidRows(*grid);
-        for (size_t t = 0; t < def.totals.size(); ++t) grid->total(t);
+        supplement::computeInlaidRows(grid->view());
+        for (size_t t = 0; t < def.totals.size(); ++t) grid->view().total(t);
         QCoreApplication::processEvents();
     });
     const double computeBaseline = seconds([&] { baselineReplaceCompute(plain); });
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     // Save of every modified row, and the same UPDATEs on the driver.
     int saved = 0;
     const double saveProgram = seconds([&] {
-        saved = static_cast<engine::DataView&>(*grid).update();
+        saved = grid->update();
         if (saved == 1) sqlca().commit();
     });
     if (saved != 1) {

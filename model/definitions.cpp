@@ -216,6 +216,7 @@ void registerDefinitions() {
         for (Definition d : {pendantItems(), inlaidItems(), diamondCertificates(), gemstoneCertificates()})
             engine::registerDefinition(std::move(d));
         for (Definition d : codeDefinitions()) engine::registerDefinition(std::move(d));
+        engine::checkDefinitionReferences();
         return true;
     }();
     (void)done;

@@ -1,27 +1,15 @@
 #include "model/schema.h"
 
+#include <chrono>
+#include <thread>
+
+#include "db/catalog.h"
+#include "db/unit_of_work.h"
+
 namespace vandra::model {
 namespace {
 
-std::string columnSql(const TableColumn& c, bool postgres) {
-    std::string sql = c.name + " ";
-    switch (c.type) {
-    case ColumnType::Text:
-        sql += "VARCHAR(" + std::to_string(c.width) + ")";
-        // Widths count GBK bytes; the program checks them before writing and
-        // PostgreSQL enforces them as well.
-        if (postgres)
-            sql += " CHECK (octet_length(convert_to(" + c.name + ", 'GBK')) <= " + std::to_string(c.width) + ")";
-        break;
-    case ColumnType::Decimal:
-        sql += "NUMERIC(" + std::to_string(kDecimalPrecision) + "," + std::to_string(scaleOf(c)) + ")";
-        break;
-    case ColumnType::DateTime:
-        sql += postgres ? "TIMESTAMP(0)" : "TIMESTAMP";
-        break;
-    }
-    return sql;
-}
+constexpr int kAttempts = 8;
 
 std::string joined(const std::vector<std::string>& names) {
     std::string s;
@@ -29,12 +17,36 @@ std::string joined(const std::vector<std::string>& names) {
     return s;
 }
 
+DbStatus run(Transaction& tx, const std::string& sql) {
+    tx.prepare(sql)->execute();
+    return tx.sqlcode < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
+}
+
+DbStatus createTable(Transaction& tx, const Table& t) {
+    DbStatus s = run(tx, createTableSql(t, tx.dialect()));
+    if (s.ok() && t.indexJyrq) s = run(tx, "CREATE INDEX " + t.name + "_jyrq ON " + t.name + " (jyrq)");
+    return s;
+}
+
+// One attempt: every missing table in one unit of work.
+DbStatus createMissingOnce(Transaction& tx) {
+    UnitOfWork unit(tx, "建立数据表");
+    if (!unit.begun()) return DbStatus::failed(unit.claim().refusalText());
+    for (const auto& t : tables()) {
+        bool exists = false;
+        DbStatus s = tableExists(tx, t.name, exists);
+        if (s.ok() && !exists) s = createTable(tx, t);
+        if (!s.ok()) return s;  // the unit rolls back
+    }
+    return unit.commit();
+}
+
 }  // namespace
 
-std::string createTableSql(const Table& t, bool postgres) {
+std::string createTableSql(const Table& t, const Dialect& dialect) {
     std::string sql = "CREATE TABLE " + t.name + " (";
     for (const auto& c : t.columns) {
-        sql += columnSql(c, postgres);
+        sql += dialect.columnDefinition(c.name, c.type, c.width, kDecimalPrecision, scaleOf(c));
         if (t.key.size() == 1 && t.key[0] == c.name) sql += " NOT NULL";
         sql += ", ";
     }
@@ -42,35 +54,14 @@ std::string createTableSql(const Table& t, bool postgres) {
     return sql;
 }
 
-bool tableExists(Transaction& tx, const std::string& name) {
-    const std::string sql = tx.isPostgres()
-        ? "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema() AND table_name = ?"
-        : "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?";
-    auto st = tx.prepare(sql);
-    if (st->execute({ColumnType::Text}, {Value(name)}) != 0) return false;
-    const bool found = st->fetch();
-    st->closeCursor();
-    return found;
-}
-
 int createMissingTables(Transaction& tx) {
-    const bool postgres = tx.isPostgres();
-    for (const auto& t : tables()) {
-        if (tableExists(tx, t.name)) continue;
-        auto fail = [&tx] {
-            const std::string text = tx.sqlerrtext, state = tx.sqlstate;
-            tx.rollback();
-            tx.sqlcode = -1;
-            tx.sqlerrtext = text;
-            tx.sqlstate = state;
-            return -1;
-        };
-        if (tx.prepare(createTableSql(t, postgres))->execute() < 0) return fail();
-        if (t.indexJyrq &&
-            tx.prepare("CREATE INDEX " + t.name + "_jyrq ON " + t.name + " (jyrq)")->execute() < 0)
-            return fail();
+    DbStatus s;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        s = createMissingOnce(tx);
+        if (s.ok()) return tx.record(s);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
     }
-    return tx.commit();
+    return tx.record(s);
 }
 
 }  // namespace vandra::model

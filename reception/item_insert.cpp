@@ -11,41 +11,33 @@ std::string insertSql(const Target& target) {
     return "INSERT INTO " + target.table + " (zsh, " + target.nameColumn + ", zl, jyrq, sc) VALUES (?, ?, ?, ?, ?)";
 }
 
-bool isDuplicateKey(const Transaction& tx) {
-    return tx.sqlstate == "23505" || tx.sqlerrtext.find("UNIQUE constraint failed") != std::string::npos;
-}
-
-// The driver's message on one line, so that each refused row keeps one line of the summary.
-std::string driverMessage(const Transaction& tx) {
-    std::string text = tx.sqlerrtext.substr(0, tx.sqlerrtext.find('\n'));
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
 std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
-    if (isDuplicateKey(tx)) return "编号已存在：" + record.zsh.value_or("");
-    return driverMessage(tx);
+    const DbError e = tx.lastError();
+    if (tx.dialect().isDuplicateKey(e)) return "编号已存在：" + record.zsh.value_or("");
+    return e.firstLine();  // one line per refused row in the summary
 }
 
-}  // namespace
-
-std::optional<std::string> insertItem(Transaction& tx, const Target& target, const ReceptionRecord& record) {
+// One attempt in a unit of its own; the unit rolls back unless committed.
+std::optional<std::string> tryInsert(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
+    UnitOfWork unit(claim);
+    Transaction& tx = unit.transaction();
     const int rc = tx.execute(insertSql(target),
                               {ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
                                ColumnType::Text},
                               {toValue(record.zsh), toValue(record.jdjg), toValue(record.zl),
                                toValue(record.jyrq), Value(kNotSold)});
-    if (rc != 0) {
-        std::string why = rejection(tx, record);
-        tx.rollback();
-        return why;
-    }
-    if (tx.commit() != 0) {
-        std::string why = "提交失败：" + driverMessage(tx);
-        tx.rollback();
-        return why;
-    }
+    if (rc != 0) return rejection(tx, record);
+    const DbStatus committed = unit.commit();
+    if (!committed.ok()) return "提交失败：" + committed.error().firstLine();
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> insertItem(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
+    auto why = tryInsert(claim, target, record);
+    if (why && claim.recoverConnection()) why = tryInsert(claim, target, record);
+    return why;
 }
 
 }  // namespace vandra::reception

@@ -48,6 +48,8 @@ void ReceptionWindow::saveGrid() {
     const SaveOutcome outcome =
         saveRows(this, dw_1->rowcount(), [this](long row) { return readRow(row); }, dw_1->def(), sqlca());
     setSaving(false);
+    if (!outcome.refused.empty()) return ui::messagebox(this, kNotice, QString::fromStdString(outcome.refused));
+    triedThrough_ = outcome.lastTriedRow(dw_1->rowcount());
     if (outcome.unknownCategoryRow > 0)
         ui::messagebox(this, kNotice, QString::fromStdString(unknownCategoryText(outcome.unknownCategoryRow)));
     ui::messagebox(this, kNotice, QString::fromStdString(summaryText(outcome)));
@@ -61,7 +63,7 @@ void ReceptionWindow::setSaving(bool on) {
 }
 
 void ReceptionWindow::closeEvent(QCloseEvent* event) {
-    if (saving_)
+    if (saving_ || !ui::mayDropUnsaved(this, unsavedRows()))
         event->ignore();
     else
         ui::Window::closeEvent(event);

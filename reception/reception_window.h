@@ -4,7 +4,7 @@
 // grid row into the item tables. Each window places its own controls and
 // reads its own rows; the events are its own short methods.
 #include "reception/reception_record.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "ui/window.h"
 
 class QCloseEvent;
@@ -17,7 +17,7 @@ public:
     ui::CommandButton* cb_3 = nullptr;
     ui::CommandButton* cb_2 = nullptr;
     ui::CommandButton* cb_1 = nullptr;
-    ui::DataWindow* dw_1 = nullptr;
+    ui::DataGrid* dw_1 = nullptr;
 
 protected:
     explicit ReceptionWindow(const QString& name);
@@ -39,12 +39,15 @@ protected:
     // The five values the save uses from grid row xhbl.
     virtual ReceptionRecord readRow(long xhbl) const = 0;
 
-    // A window that is saving stays open until the save is over.
+    // A window that is saving stays open until the save is over; rows no
+    // save has tried yet are not dropped without a question.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void setSaving(bool on);
+    long unsavedRows() const { return dw_1->rowcount() - triedThrough_; }
     bool saving_ = false;
+    long triedThrough_ = 0;  // rows 1..n were tried by the last save and reported
 };
 
 }  // namespace vandra::reception

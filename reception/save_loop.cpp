@@ -12,10 +12,10 @@ constexpr size_t kListedRefusals = 20;
 std::string rowText(long row) { return "第" + std::to_string(row) + "行"; }
 
 // Checks and stores one row of a known category; the reason when it was not stored.
-std::optional<std::string> storeRow(Transaction& tx, const Target& target, const ReceptionRecord& record,
+std::optional<std::string> storeRow(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record,
                                     const engine::Definition& grid) {
     if (auto why = refusalOf(record, target, grid)) return why;
-    return insertItem(tx, target, record);
+    return insertItem(claim, target, record);
 }
 
 }  // namespace
@@ -23,6 +23,11 @@ std::optional<std::string> storeRow(Transaction& tx, const Target& target, const
 SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, const engine::Definition& grid,
                      Transaction& tx) {
     SaveOutcome outcome;
+    ConnectionClaim claim(tx, "存盘");
+    if (!claim.held()) {
+        outcome.refused = claim.refusalText();
+        return outcome;
+    }
     ui::Progress progress(parent, QStringLiteral("正在存盘……"), addrow);
     for (long xhbl = 1; xhbl <= addrow; ++xhbl) {
         if (!progress.step(xhbl - 1)) {
@@ -35,12 +40,20 @@ SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, con
             outcome.unknownCategoryRow = xhbl;
             break;
         }
-        if (auto why = storeRow(tx, *target, record, grid))
+        if (auto why = storeRow(claim, *target, record, grid))
             outcome.refusals.push_back(rowText(xhbl) + "：" + *why);
         else
             ++outcome.stored;
     }
+    outcome.reconnected = claim.reconnected();
     return outcome;
+}
+
+long SaveOutcome::lastTriedRow(long addrow) const {
+    if (!refused.empty()) return 0;
+    if (cancelledAtRow > 0) return cancelledAtRow - 1;
+    if (unknownCategoryRow > 0) return unknownCategoryRow;
+    return addrow;
 }
 
 std::string unknownCategoryText(long row) { return rowText(row) + "数据类型错误"; }
@@ -54,8 +67,10 @@ std::string summaryText(const SaveOutcome& outcome) {
         if (outcome.refusals.size() > kListedRefusals)
             text += "\n……";
     }
+    if (outcome.unknownCategoryRow > 0) text += "\n" + rowText(outcome.unknownCategoryRow) + "起未存入。";
     if (outcome.cancelledAtRow > 0)
         text += "\n存盘已取消，" + rowText(outcome.cancelledAtRow) + "起未存入。";
+    if (outcome.reconnected) text += "\n与数据库的连接曾经中断，已重新连接。";
     return text;
 }
 

@@ -13,7 +13,7 @@ void win_bsjs::create() {
     cb_3 = button(QStringLiteral("cb_3"), QStringLiteral("退    出"), 832, 16, 402, 100, buttonFont());
     cb_2 = button(QStringLiteral("cb_2"), QStringLiteral("数据存盘"), 434, 16, 402, 100, buttonFont());
     cb_1 = button(QStringLiteral("cb_1"), QStringLiteral("接收数据"), 37, 16, 402, 100, buttonFont());
-    dw_1 = add<ui::DataWindow>(0, 144, 4603, 2640, QStringLiteral("dw_1"), std::string("datawin_bs"));
+    dw_1 = add<ui::DataGrid>(0, 144, 4603, 2640, QStringLiteral("dw_1"), std::string("datawin_bs"));
     wireEvents();
 }
 

@@ -11,7 +11,7 @@ void win_zsjs::create() {
     cb_3 = button(QStringLiteral("cb_3"), QStringLiteral("退   出"), 837, 16, 402, 104, buttonFont());
     cb_2 = button(QStringLiteral("cb_2"), QStringLiteral("数据存盘"), 434, 16, 402, 104, buttonFont());
     cb_1 = button(QStringLiteral("cb_1"), QStringLiteral("数据接收"), 32, 16, 402, 104, buttonFont());
-    dw_1 = add<ui::DataWindow>(23, 156, 4594, 2632, QStringLiteral("dw_1"), std::string("datawin_zs"));
+    dw_1 = add<ui::DataGrid>(23, 156, 4594, 2632, QStringLiteral("dw_1"), std::string("datawin_zs"));
     wireEvents();
 }
 

@@ -52,17 +52,20 @@ PriceResult inlaidPrice(const InlaidInputs& in) {
 
 namespace {
 
-// Column numbers (0-based, -1 when missing), looked up by name once per pass
-// rather than for every cell of every row.
-using Columns = std::vector<int>;
+// Column positions (-1 when missing), looked up by name once per pass rather
+// than for every cell of every row.
+using Columns = std::vector<engine::ColumnIndex>;
 
 Columns columnsOf(const engine::DataView& dw, std::initializer_list<const char*> names) {
     Columns out;
-    for (const char* name : names) out.push_back(dw.hasDefinition() ? dw.def().columnIndex(name) : -1);
+    for (const char* name : names)
+        out.push_back(engine::ColumnIndex(dw.hasDefinition() ? dw.def().columnIndex(name) : -1));
     return out;
 }
 
-NDecimal input(const engine::DataView& dw, long row, int column) { return dw.getitemdecimal(row, column + 1); }
+NDecimal input(const engine::DataView& dw, long row, engine::ColumnIndex column) {
+    return dw.getitemdecimal(row, column);
+}
 
 const std::initializer_list<const char*> kPendantInputs = {"jj", "zl", "fy", "xs", "zk"};
 const std::initializer_list<const char*> kInlaidInputs = {"jj", "zl", "shj", "shz", "fy", "xs", "zk"};

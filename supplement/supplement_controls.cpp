@@ -1,11 +1,13 @@
 // The controls of the supplement windows, placed in window units with their
 // fonts and colours.
 #include <QAbstractItemView>
+#include <QKeySequence>
+#include <QShortcut>
 #include <algorithm>
 
 #include "controls/uo_comctl_datetime.h"
 #include "supplement_window.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "ui/units.h"
 
 namespace vandra::supplement {
@@ -15,6 +17,10 @@ constexpr int kListHeight = 80;  // a drop-down list's height when closed, in wi
 
 SupplementWindow::SupplementWindow(const QString& name, const QString& title) : ui::Window(name) {
     setup(title, 4690, 2948);
+    // Acknowledges saves in the free space right of the heading.
+    st_status = caption(QStringLiteral("st_status"), QString(), 2600, 20, 2000, 64, kTeal);
+    auto* undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, [this] { undoColumnOperation(); });
 }
 
 ui::GroupBox* SupplementWindow::frame(int x, int y, int w, int h) {
@@ -59,8 +65,8 @@ uo_comctl_datetime* SupplementWindow::picker(const QString& name, int x, int y, 
     return add<uo_comctl_datetime>(x, y, w, h, name);
 }
 
-ui::DataWindow* SupplementWindow::itemGrid(const std::string& definition, int x, int y, int w, int h) {
-    dw_1 = add<ui::DataWindow>(x, y, w, h, QStringLiteral("dw_1"), definition);
+ui::DataGrid* SupplementWindow::itemGrid(const std::string& definition, int x, int y, int w, int h) {
+    dw_1 = add<ui::DataGrid>(x, y, w, h, QStringLiteral("dw_1"), definition);
     dw_1->setFrozenColumns(1);  // the certificate number stays in view while scrolling sideways
     return dw_1;
 }

@@ -1,10 +1,14 @@
 #include "supplement_window.h"
 
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTime>
 
 #include "controls/uo_comctl_datetime.h"
 #include "db/transaction.h"
-#include "engine/dataview.h"
-#include "ui/datawindow.h"
+#include "db/unit_of_work.h"
+#include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/progress.h"
 
@@ -12,10 +16,10 @@ namespace vandra::supplement {
 namespace {
 
 const QString kNotice = QStringLiteral("提示：");
+const QString kReconnected = QStringLiteral("与数据库的连接曾经中断，已重新连接。");
 
 QString number(long long n) { return QString::number(n); }
 
-// Shows the wait cursor while a single database call runs.
 // Shows a long retrieve or save of the grid in a progress dialog while it
 // runs, and detaches the dialog from the grid afterwards.
 class GridProgress {
@@ -33,6 +37,16 @@ private:
     ui::Progress progress_;
 };
 
+// Marks the window busy for the length of a scope, so it does not close mid-work.
+class Working {
+public:
+    explicit Working(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Working() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
 QString failureText(const engine::DataView& dw) {
     const std::string& own = dw.lastError();
     return QString::fromStdString(own.empty() ? sqlca().sqlerrtext : own);
@@ -43,15 +57,19 @@ QString failureText(const engine::DataView& dw) {
 void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
     QStringList failures;
     {
+        ConnectionClaim claim(sqlca(), "读取代码表");
+        if (!claim.held()) failures << QString::fromStdString(claim.refusalText());
         engine::DataStore store;
         for (const CodeListFill& table : tables) {
+            if (!claim.held()) break;
+            UnitOfWork unit(claim);  // a failed read ends with its own unit and spoils no other
             store.setDataObject(table.definition);
             store.settransobject(sqlca());
             if (store.retrieve() < 0) {
                 failures << failureText(store);
-                sqlca().rollback();  // a failed statement must not leave the connection unusable
                 continue;
             }
+            unit.commit();
             const long czyhs = store.rowcount();
             for (long xhbl = 1; xhbl <= czyhs; ++xhbl)
                 for (const auto& [column, ddlb] : table.lists)
@@ -63,23 +81,31 @@ void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
 }
 
 void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_datetime* to) {
+    if (!ui::mayDropUnsaved(this, dw_1->modifiedCount())) return;
     NDate ld_date;
     from->of_getdate(ld_date);
     const NDateTime ldt_beg = dateTimeOf(ld_date, Time{0, 0, 0});
     to->of_getdate(ld_date);
     const NDateTime ldt_end = dateTimeOf(ld_date, Time{23, 59, 59});
+    const std::vector<Value> range{toValue(ldt_beg), toValue(ldt_end)};
 
+    ConnectionClaim claim(sqlca(), "检索");
+    if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    Working working(working_);
+    long found = fetchOnce(claim, range);
+    if (found < 0 && claim.recoverConnection()) found = fetchOnce(claim, range);
+    if (found < 0) return notice(failureText(dw_1->view()) + (claim.reconnected() ? "\n" + kReconnected : QString()));
+    undo_.reset();
+    if (claim.reconnected()) showStatus(kReconnected);
+}
+
+long SupplementWindow::fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range) {
+    UnitOfWork unit(claim);
     dw_1->settransobject(sqlca());
-    long found;
-    {
-        GridProgress progress(this, *dw_1, QStringLiteral("正在检索…"), 0, false);
-        found = dw_1->retrieve({toValue(ldt_beg), toValue(ldt_end)});
-    }
-    if (found < 0) {
-        const QString why = failureText(*dw_1);
-        sqlca().rollback();
-        notice(why);
-    }
+    GridProgress progress(this, dw_1->view(), QStringLiteral("正在检索…"), 0, false);
+    const long found = dw_1->retrieve(range);
+    if (found >= 0) unit.commit();  // ends the read: a later save sees the database as it is then
+    return found;
 }
 
 void SupplementWindow::replaceWithText(const ui::DropDownListBox* source, const std::string& column) {
@@ -97,21 +123,31 @@ void SupplementWindow::replaceWithDateTime(uo_comctl_datetime* source, const std
 
 void SupplementWindow::replaceColumn(const std::string& column, const Value& thbl) {
     const long addrow = dw_1->rowcount();
+    auto before = dw_1->view().snapshot();
+    Working working(working_);
     ui::Progress progress(this, QStringLiteral("正在替换") + columnLabel(column) + QStringLiteral("…"), addrow);
     for (long xhbl = 1; xhbl <= addrow; ++xhbl) {
-        if (!progress.step(xhbl - 1)) return;
+        if (!progress.step(xhbl - 1)) return dw_1->view().restore(*before);
         if (dw_1->setitem(xhbl, column, thbl) != 1) {
-            notice(QStringLiteral("第") + number(xhbl) + QStringLiteral("行") + columnLabel(column) +
-                   QStringLiteral("无法替换：") + failureText(*dw_1));
-            return;
+            dw_1->view().restore(*before);
+            return notice(QStringLiteral("第") + number(xhbl) + QStringLiteral("行") + columnLabel(column) +
+                          QStringLiteral("无法替换：") + failureText(dw_1->view()));
         }
     }
+    undo_ = std::move(before);
 }
 
 void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, const RowProgress&)) {
+    auto before = dw_1->view().snapshot();
+    Working working(working_);
     ui::Progress progress(this, QStringLiteral("正在计算…"), dw_1->rowcount());
-    const ComputeOutcome outcome = pass(*dw_1, [&progress](long done) { return progress.step(done); });
-    if (outcome.failedRow == 0) return;
+    const ComputeOutcome outcome = pass(dw_1->view(), [&progress](long done) { return progress.step(done); });
+    if (outcome.ok()) {
+        undo_ = std::move(before);
+        return;
+    }
+    dw_1->view().restore(*before);  // all rows or none
+    if (outcome.failedRow == 0) return;  // cancelled
     const QString row = QStringLiteral("第") + number(outcome.failedRow) + QStringLiteral("行");
     if (outcome.failedColumn.empty())
         notice(row + QStringLiteral("数值过大，无法计算。"));
@@ -120,30 +156,59 @@ void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, c
                QString::fromStdString(outcome.error));
 }
 
+void SupplementWindow::undoColumnOperation() {
+    if (!undo_ || working_) return;
+    dw_1->view().restore(*undo_);
+    undo_.reset();
+}
+
 void SupplementWindow::saveRows() {
-    engine::DataView& rows = *dw_1;  // the grid's update() is the data view's, not the widget's repaint
+    ConnectionClaim claim(sqlca(), "存盘");
+    if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    Working working(working_);
+    const long rows = dw_1->modifiedCount();
     QString why;
-    {
-        GridProgress progress(this, rows, QStringLiteral("正在存盘…"), rows.modifiedCount(), true);
-        if (rows.update() == 1) {
-            if (sqlca().commit() == 0) {
-                rows.resetupdate();
-                return;
-            }
-            why = QString::fromStdString(sqlca().sqlerrtext);
-        } else {
-            why = failureText(rows);
-        }
-        // Nothing of a failed save stays in the database, and every row keeps
-        // its changes so the operator can correct them and save again.
-        sqlca().rollback();
+    bool saved = saveOnce(claim, why);
+    if (!saved && claim.recoverConnection()) saved = saveOnce(claim, why);
+    const QString reconnected = claim.reconnected() ? "\n" + kReconnected : QString();
+    // A failed save leaves nothing in the database, and every row keeps its
+    // changes so the operator can correct them and save again.
+    if (!saved) return notice(why + reconnected);
+    dw_1->resetupdate();
+    undo_.reset();
+    showStatus(QStringLiteral("已存盘") + number(rows) + QStringLiteral("行，") +
+               QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + reconnected);
+}
+
+bool SupplementWindow::saveOnce(ConnectionClaim& claim, QString& why) {
+    UnitOfWork unit(claim);
+    GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), dw_1->modifiedCount(), true);
+    if (dw_1->update() != 1) {
+        why = failureText(dw_1->view());
+        const DbStatus undone = unit.rollback();
+        if (!undone.ok())
+            why += QStringLiteral("\n回滚失败：") + QString::fromStdString(undone.error().firstLine());
+        return false;
     }
-    notice(why);
+    const DbStatus committed = unit.commit();
+    if (committed.ok()) return true;
+    why = QStringLiteral("提交失败，没有存入任何记录：") + QString::fromStdString(committed.error().firstLine());
+    return false;
+}
+
+void SupplementWindow::closeEvent(QCloseEvent* event) {
+    if (working_ || !ui::mayDropUnsaved(this, dw_1->modifiedCount())) return event->ignore();
+    ui::Window::closeEvent(event);
 }
 
 NDecimal SupplementWindow::entryNumber(const QString& text, const std::string& column) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return Decimal(0);
+    if (trimmed.isEmpty()) {
+        if (dw_1->rowcount() == 0 ||
+            ui::dialogs().question(this, kNotice, columnLabel(column) + QStringLiteral("为空，将整列置为0吗？")))
+            return Decimal(0);
+        return std::nullopt;
+    }
     const NDecimal value = Decimal::parse(trimmed.toStdString());
     const engine::ResultColumn* target = dw_1->def().column(column);
     if (value && (!target || value->fits(target->precision, target->scale))) return value;
@@ -152,10 +217,13 @@ NDecimal SupplementWindow::entryNumber(const QString& text, const std::string& c
 }
 
 QString SupplementWindow::columnLabel(const std::string& column) const {
-    const engine::DisplayColumn* shown = dw_1->def().displayOf(column);
-    return QString::fromStdString(shown && !shown->label.empty() ? shown->label : column);
+    return QString::fromStdString(dw_1->def().labelOf(column));
 }
 
 void SupplementWindow::notice(const QString& text) { ui::messagebox(this, kNotice, text); }
+
+void SupplementWindow::showStatus(const QString& text) { st_status->setText(text); }
+
+QString SupplementWindow::statusText() const { return st_status->text(); }
 
 }  // namespace vandra::supplement

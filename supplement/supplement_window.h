@@ -3,28 +3,40 @@
 // drop-down lists from the code tables, fetching an inspection-date range,
 // writing one value into a whole column, running a price pass and saving.
 // Each window keeps its own controls and one short method per event.
+//
+// Database work runs in units of work on the shared connection: a press that
+// arrives while another window's work holds it is refused with a short
+// message. Whole-column operations are all or nothing (a cancel or a refused
+// value puts the grid back as it was) and the last one can be undone with
+// Ctrl+Z until the next save or fetch. Unsaved changes are never dropped
+// without a question.
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/dataview.h"
 #include "price.h"
 #include "ui/window.h"
 #include "values/value.h"
 
+class QCloseEvent;
+
 namespace vandra {
+class ConnectionClaim;
 class uo_comctl_datetime;
 namespace ui {
-class DataWindow;
+class DataGrid;
 }
 }  // namespace vandra
 
 namespace vandra::supplement {
 
 // One code table copied into drop-down lists: for each row, the text of each
-// column number goes to its list, all in one pass.
+// column goes to its list, all in one pass.
 struct CodeListFill {
     std::string definition;
-    std::vector<std::pair<int, ui::DropDownListBox*>> lists;
+    std::vector<std::pair<engine::ColumnIndex, ui::DropDownListBox*>> lists;
 };
 
 // Colours of the window's texts.
@@ -37,7 +49,9 @@ inline constexpr long kButtonFace = 67108864;
 class SupplementWindow : public ui::Window {
     Q_OBJECT
 public:
-    ui::DataWindow* grid() const { return dw_1; }
+    ui::DataGrid* grid() const { return dw_1; }
+    // The line that acknowledges a save ("已存盘N行，HH:MM:SS").
+    QString statusText() const;
 
 protected:
     SupplementWindow(const QString& name, const QString& title);
@@ -52,7 +66,7 @@ protected:
     ui::DropDownListBox* list(const QString& name, int x, int y, int w, int dropHeight, int points = 9,
                               bool scrollBar = true);
     uo_comctl_datetime* picker(const QString& name, int x, int y, int w, int h);
-    ui::DataWindow* itemGrid(const std::string& definition, int x, int y, int w, int h);
+    ui::DataGrid* itemGrid(const std::string& definition, int x, int y, int w, int h);
     template <class W>
     ui::CommandButton* command(const QString& name, const QString& text, int x, int y, int w, int h,
                                void (W::*clicked)()) {
@@ -74,16 +88,29 @@ protected:
     // Writes the modified rows and commits; on any failure rolls back, tells
     // the operator and keeps every row modified.
     void saveRows();
+    // Puts back the grid as it was before the last whole-column replace or compute.
+    void undoColumnOperation();
 
-    ui::DataWindow* dw_1 = nullptr;
+    // Closing asks before unsaved changes are dropped, and waits for work in progress.
+    void closeEvent(QCloseEvent* event) override;
+
+    ui::DataGrid* dw_1 = nullptr;
 
 private:
     void replaceColumn(const std::string& column, const Value& thbl);
+    long fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range);
+    bool saveOnce(ConnectionClaim& claim, QString& why);
     // The entry field's text as an exact number that fits the column; empty
-    // text is 0. Tells the operator and gives null for anything else.
+    // text is 0 once the operator agrees. Tells the operator and gives null
+    // for anything else.
     NDecimal entryNumber(const QString& text, const std::string& column);
     QString columnLabel(const std::string& column) const;
     void notice(const QString& text);
+    void showStatus(const QString& text);
+
+    ui::StaticText* st_status = nullptr;
+    std::shared_ptr<const engine::DataView::Snapshot> undo_;
+    bool working_ = false;
 };
 
 }  // namespace vandra::supplement

@@ -1,10 +1,11 @@
 #include "win_bcsj_gj.h"
 
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 
 namespace vandra {
 
 using W = win_bcsj_gj;
+using Col = engine::ColumnIndex;  // a code table column, from 0
 
 win_bcsj_gj::win_bcsj_gj()
     : SupplementWindow(QStringLiteral("win_bcsj_gj"), QStringLiteral("补充挂件类窗口")) {
@@ -54,10 +55,10 @@ void win_bcsj_gj::create() {
 
 void win_bcsj_gj::open() {
     fillLists({
-        {"datawin_pmmc", {{1, ddlb_pm}}},
-        {"dadawin_clmc", {{1, ddlb_cl}}},
-        {"datawin_sccj", {{1, ddlb_cm}, {2, ddlb_cz}, {3, ddlb_cd}}},
-        {"datawin_jxs", {{1, ddlb_jxs}}},
+        {"datawin_pmmc", {{Col(0), ddlb_pm}}},
+        {"dadawin_clmc", {{Col(0), ddlb_cl}}},
+        {"datawin_sccj", {{Col(0), ddlb_cm}, {Col(1), ddlb_cz}, {Col(2), ddlb_cd}}},
+        {"datawin_jxs", {{Col(0), ddlb_jxs}}},
     });
 }
 

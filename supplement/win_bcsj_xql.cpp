@@ -1,11 +1,12 @@
 #include "win_bcsj_xql.h"
 
 #include "controls/uo_comctl_datetime.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 
 namespace vandra {
 
 using W = win_bcsj_xql;
+using Col = engine::ColumnIndex;  // a code table column, from 0
 
 win_bcsj_xql::win_bcsj_xql()
     : SupplementWindow(QStringLiteral("win_bcsj_xql"), QStringLiteral("补充镶嵌类窗口")) {
@@ -62,12 +63,12 @@ void win_bcsj_xql::create() {
 
 void win_bcsj_xql::open() {
     fillLists({
-        {"datawin_mcmc", {{1, ddlb_jm}}},
-        {"datawin_pmmc", {{1, ddlb_pm}}},
-        {"dadawin_clmc", {{1, ddlb_cl}}},
-        {"dadawin_hlmc", {{1, ddlb_hl}}},
-        {"datawin_sccj", {{1, ddlb_cm}, {2, ddlb_cz}, {3, ddlb_cd}}},
-        {"datawin_jxs", {{1, ddlb_jxs}}},
+        {"datawin_mcmc", {{Col(0), ddlb_jm}}},
+        {"datawin_pmmc", {{Col(0), ddlb_pm}}},
+        {"dadawin_clmc", {{Col(0), ddlb_cl}}},
+        {"dadawin_hlmc", {{Col(0), ddlb_hl}}},
+        {"datawin_sccj", {{Col(0), ddlb_cm}, {Col(1), ddlb_cz}, {Col(2), ddlb_cd}}},
+        {"datawin_jxs", {{Col(0), ddlb_jxs}}},
     });
 }
 

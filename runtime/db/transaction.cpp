@@ -5,10 +5,12 @@
 #include <cstring>
 #include <langinfo.h>
 
+#include "db/odbc_call.h"
+
 namespace vandra {
 namespace {
 
-bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+const char* const kNotConnected = "没有连接数据库";
 
 // A SELECT reads only; anything else may leave changes to commit.
 bool isQuery(const std::string& sql) {
@@ -20,6 +22,16 @@ bool isQuery(const std::string& sql) {
 }
 
 SQLCHAR* uc(const std::string& s) { return reinterpret_cast<SQLCHAR*>(const_cast<char*>(s.c_str())); }
+
+// The connect string inside the connect parameters: ConnectString='...'.
+std::string connectStringOf(const std::string& dbparm) {
+    const std::string key = "ConnectString='";
+    const auto at = dbparm.find(key);
+    if (at == std::string::npos) return dbparm;
+    const auto begin = at + key.size();
+    const auto end = dbparm.find('\'', begin);
+    return dbparm.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
 
 }  // namespace
 
@@ -38,26 +50,24 @@ void Transaction::ensureUtf8Locale() {
 
 Statement::Statement(Transaction& tx, std::string sql) : tx_(tx), sql_(std::move(sql)) {
     if (!tx_.connected()) {
-        tx_.sqlcode = -1;
-        tx_.sqlerrtext = "没有连接数据库";
+        tx_.refuse(kNotConnected);
         return;
     }
-    SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, tx_.handle(), &stmt_);
-    if (tx_.record(rc, SQL_HANDLE_DBC, tx_.handle()) != 0) {
+    if (tx_.record(SQLAllocHandle(SQL_HANDLE_STMT, tx_.handle(), &stmt_), SQL_HANDLE_DBC, tx_.handle()) != 0) {
         stmt_ = SQL_NULL_HSTMT;
         return;
     }
-    rc = SQLPrepare(stmt_, uc(sql_), SQL_NTS);
-    prepared_ = tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
+    prepared_ = tx_.record(SQLPrepare(stmt_, uc(sql_), SQL_NTS), SQL_HANDLE_STMT, stmt_) == 0;
 }
 
 Statement::~Statement() {
     if (stmt_ != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
 }
 
-void Statement::bind(int index, ColumnType type, const Value& value) {
+bool Statement::bind(int index, ColumnType type, const Value& value) {
     SQLLEN& len = lengths_[index];
     const SQLUSMALLINT n = static_cast<SQLUSMALLINT>(index + 1);
+    SQLRETURN rc;
     if (type == ColumnType::DateTime) {
         SQL_TIMESTAMP_STRUCT& ts = stamps_[index];
         ts = {};
@@ -72,11 +82,10 @@ void Statement::bind(int index, ColumnType type, const Value& value) {
         } else {
             len = SQL_NULL_DATA;
         }
-        // Zero fraction digits: SQLite then stores "yyyy-mm-dd hh:mm:ss", the
-        // same text that range bounds are compared with.
-        SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
-                         &ts, sizeof ts, &len);
-        return;
+        // Zero fraction digits: whole seconds, as range bounds are compared.
+        rc = SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &ts,
+                              sizeof ts, &len);
+        return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
     }
     std::string& buf = buffers_[index];
     std::optional<std::string> text;
@@ -90,27 +99,25 @@ void Statement::bind(int index, ColumnType type, const Value& value) {
     const SQLSMALLINT sqlType = type == ColumnType::Decimal ? SQL_DECIMAL : SQL_VARCHAR;
     const SQLULEN size = type == ColumnType::Decimal ? 38 : std::max<SQLULEN>(buf.size(), 1);
     const SQLSMALLINT digits = type == ColumnType::Decimal && text ? SQLSMALLINT(asDecimal(value)->scale()) : 0;
-    SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits, buf.data(),
-                     SQLLEN(buf.size() + 1), &len);
+    rc = SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits, buf.data(),
+                          SQLLEN(buf.size() + 1), &len);
+    return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
 }
 
 int Statement::execute(const std::vector<ColumnType>& types, const std::vector<Value>& params) {
     rowCount_ = 0;
-    if (!prepared_) {
-        tx_.sqlcode = -1;
-        return -1;
-    }
-    SQLFreeStmt(stmt_, SQL_CLOSE);
+    if (!prepared_) return tx_.refuse("语句未能准备：" + sql_);
+    SQLFreeStmt(stmt_, SQL_CLOSE);  // no cursor open is not an error
     buffers_.assign(params.size(), std::string());
     stamps_.assign(params.size(), SQL_TIMESTAMP_STRUCT{});
     lengths_.assign(params.size(), 0);
-    for (size_t i = 0; i < params.size(); ++i) bind(int(i), types[i], params[i]);
-    const SQLRETURN rc = SQLExecute(stmt_);
-    const int code = tx_.record(rc, SQL_HANDLE_STMT, stmt_);
-    if (code >= 0 && !isQuery(sql_)) tx_.notePendingWrite();
+    for (size_t i = 0; i < params.size(); ++i)
+        if (!bind(int(i), types[i], params[i])) return -1;
+    const int code = tx_.record(SQLExecute(stmt_), SQL_HANDLE_STMT, stmt_);
+    if (code >= 0 && !isQuery(sql_)) tx_.pendingWrites_ = true;
     if (code == 0) {
         SQLLEN rows = 0;
-        if (ok(SQLRowCount(stmt_, &rows))) rowCount_ = rows;
+        if (odbc::succeeded(SQLRowCount(stmt_, &rows))) rowCount_ = rows;
     }
     return code;
 }
@@ -128,7 +135,7 @@ std::optional<std::string> Statement::text(int column) {
         SQLLEN ind = 0;
         const SQLRETURN rc = SQLGetData(stmt_, SQLUSMALLINT(column), SQL_C_CHAR, chunk, sizeof chunk, &ind);
         if (rc == SQL_NO_DATA) break;
-        if (!ok(rc)) {
+        if (!odbc::succeeded(rc)) {
             tx_.record(rc, SQL_HANDLE_STMT, stmt_);
             return std::nullopt;
         }
@@ -144,8 +151,7 @@ std::optional<std::string> Statement::text(int column) {
 
 int Statement::columnCount() {
     SQLSMALLINT n = 0;
-    SQLNumResultCols(stmt_, &n);
-    return n;
+    return tx_.record(SQLNumResultCols(stmt_, &n), SQL_HANDLE_STMT, stmt_) == 0 ? n : 0;
 }
 
 void Statement::closeCursor() { SQLFreeStmt(stmt_, SQL_CLOSE); }
@@ -156,53 +162,27 @@ Transaction::Transaction() = default;
 
 Transaction::~Transaction() { disconnect(); }
 
-void Transaction::clearStatus() {
-    sqlcode = 0;
-    sqldbcode = 0;
-    sqlstate.clear();
-    sqlerrtext.clear();
+int Transaction::record(const DbStatus& status) {
+    sqlcode = status.code();
+    sqldbcode = status.error().native;
+    sqlstate = status.error().sqlstate;
+    sqlerrtext = status.error().text;
+    return int(sqlcode);
 }
 
 int Transaction::record(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) {
-    clearStatus();
-    if (ok(rc)) return 0;
-    if (rc == SQL_NO_DATA) {
-        sqlcode = 100;
-        return 100;
-    }
-    sqlcode = -1;
-    SQLCHAR state[6] = {0};
-    SQLINTEGER native = 0;
-    SQLCHAR message[2048];
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;
-         ok(SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
-        if (i == 1) {
-            sqlstate = reinterpret_cast<char*>(state);
-            sqldbcode = native;
-        } else {
-            sqlerrtext += "\n";
-        }
-        sqlerrtext += reinterpret_cast<char*>(message);
-    }
-    if (sqlerrtext.empty()) sqlerrtext = "ODBC 错误 " + std::to_string(rc);
-    return -1;
+    return record(odbc::check(rc, handleType, handle));
 }
 
-std::string Transaction::connectString() const {
-    // ConnectString='...' inside the connect parameters.
-    const std::string key = "ConnectString='";
-    const auto at = dbparm.find(key);
-    if (at == std::string::npos) return dbparm;
-    const auto begin = at + key.size();
-    const auto end = dbparm.find('\'', begin);
-    return dbparm.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-}
+int Transaction::refuse(const std::string& text) { return record(DbStatus::failed(text)); }
+
+std::string Transaction::connectString() const { return connectStringOf(dbparm); }
 
 bool Transaction::connectionDead() const {
+    if (!connected()) return false;
     SQLUINTEGER dead = SQL_CD_FALSE;
     const SQLRETURN rc = SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
-    return ok(rc) && dead == SQL_CD_TRUE;  // a driver that cannot tell counts as alive
+    return odbc::succeeded(rc) && dead == SQL_CD_TRUE;
 }
 
 int Transaction::connect() {
@@ -213,41 +193,56 @@ int Transaction::connect() {
     if (connected()) disconnect();  // the server has gone: connect afresh
     ensureUtf8Locale();
     if (env_ == SQL_NULL_HENV) {
-        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
-        SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        if (record(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_), SQL_HANDLE_ENV, SQL_NULL_HANDLE) != 0)
+            return -1;
+        if (record(SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                   SQL_HANDLE_ENV, env_) != 0)
+            return -1;
     }
+    return open();
+}
+
+// Connects, sets the commit mode and picks the dialect of the database.
+int Transaction::open() {
     SQLHDBC dbc = SQL_NULL_HDBC;
-    SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc);
-    const std::string cs = connectString();
+    if (record(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_) != 0) return -1;
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, uc(cs), SQL_NTS, out, sizeof out, &outLength,
-                                          SQL_DRIVER_NOPROMPT);
-    if (record(rc, SQL_HANDLE_DBC, dbc) != 0) {
+    const std::string cs = connectString();
+    if (record(SQLDriverConnect(dbc, nullptr, uc(cs), SQL_NTS, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT),
+               SQL_HANDLE_DBC, dbc) != 0) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
-        return int(sqlcode);
+        return -1;
     }
     dbc_ = dbc;
-    SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT,
-                      reinterpret_cast<SQLPOINTER>(autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+    const auto mode = reinterpret_cast<SQLPOINTER>(autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
     char name[128] = {0};
     SQLSMALLINT nameLength = 0;
-    SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &nameLength);
-    dbmsName_ = name;
+    if (record(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, mode, 0), SQL_HANDLE_DBC, dbc_) != 0 ||
+        record(SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &nameLength), SQL_HANDLE_DBC, dbc_) != 0) {
+        const DbError why = lastError();
+        disconnect();
+        return record(DbStatus::failed(why));
+    }
+    dialect_ = dialectFor(name);
+    if (!dialect_) {
+        disconnect();
+        return refuse(unsupportedDbmsText(name));
+    }
     clearStatus();
     return 0;
 }
 
-void Transaction::forgetStatements() { cache_.clear(); }
-
 int Transaction::disconnect() {
-    forgetStatements();
+    cache_.clear();
     if (dbc_ != SQL_NULL_HDBC) {
+        // Closing gives up what was not committed; the results matter no more.
         SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
         SQLDisconnect(dbc_);
         SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
         dbc_ = SQL_NULL_HDBC;
         pendingWrites_ = false;
+        dialect_ = nullptr;
     }
     if (env_ != SQL_NULL_HENV) {
         SQLFreeHandle(SQL_HANDLE_ENV, env_);
@@ -257,30 +252,28 @@ int Transaction::disconnect() {
     return 0;
 }
 
-int Transaction::commit() {
-    if (!connected()) {
-        sqlcode = -1;
-        sqlerrtext = "没有连接数据库";
-        return -1;
-    }
-    const int code = record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
-    if (code == 0) pendingWrites_ = false;
-    return code;
+DbStatus Transaction::end(bool commitWork) {
+    if (!connected()) return DbStatus::failed(kNotConnected);
+    const DbStatus status =
+        odbc::check(SQLEndTran(SQL_HANDLE_DBC, dbc_, commitWork ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
+    if (status.ok() || !commitWork) pendingWrites_ = false;
+    if (!status.ok()) record(status);
+    return status;
 }
 
-int Transaction::endReadOnly() {
-    if (!connected() || autocommit || pendingWrites_) return 0;
-    return record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_COMMIT), SQL_HANDLE_DBC, dbc_);
+int Transaction::commit() {
+    if (!connected()) return refuse(kNotConnected);
+    return record(end(true));
 }
 
 int Transaction::rollback() {
-    if (!connected()) {
-        sqlcode = -1;
-        sqlerrtext = "没有连接数据库";
-        return -1;
-    }
-    pendingWrites_ = false;
-    return record(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK), SQL_HANDLE_DBC, dbc_);
+    if (!connected()) return refuse(kNotConnected);
+    return record(end(false));
+}
+
+const Dialect& Transaction::dialect() const {
+    static const Dialect& fallback = *dialectFor("SQLite");
+    return dialect_ ? *dialect_ : fallback;  // unconnected: no statement will run anyway
 }
 
 std::unique_ptr<Statement> Transaction::prepare(const std::string& sql) {

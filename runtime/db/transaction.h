@@ -1,7 +1,15 @@
 #pragma once
 // A database transaction over the ODBC C API: one connection, auto-commit off
-// by default, prepared statements with bound parameters, status code and the
-// driver's error text. UTF-8 goes through the narrow (char) API.
+// by default, prepared statements with bound parameters, the status of the
+// last call and the driver's error text. UTF-8 goes through the narrow (char)
+// API. Every ODBC return code passes through odbc::check (odbc_call.h); the
+// public status fields are what the windows' scripts test, derived from the
+// one DbStatus of the last call.
+//
+// The program shares one transaction (`sqlca`) between its windows. Work on
+// it runs inside a UnitOfWork (unit_of_work.h), which marks the connection
+// claimed while it lives, so one window's COMMIT or ROLLBACK never lands in
+// the middle of another window's work.
 #include <sql.h>
 #include <sqlext.h>
 
@@ -10,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "db/db_error.h"
+#include "db/dialect.h"
 #include "values/value.h"
 
 namespace vandra {
@@ -30,7 +40,7 @@ public:
 
     // Executes with the given parameters (type per parameter, so a null is typed).
     // Returns 0 on success, 100 when nothing was found/changed, -1 on error; the
-    // transaction's status and error text are set either way.
+    // transaction's status is set either way.
     int execute(const std::vector<ColumnType>& types, const std::vector<Value>& params);
     int execute() { return execute({}, {}); }
     long long rowCount() const { return rowCount_; }
@@ -39,13 +49,13 @@ public:
     // a column (1-based) as UTF-8, null as nullopt.
     bool fetch();
     std::optional<std::string> text(int column);
-    int columnCount();
+    int columnCount();  // of the result, 0 when there is none or on error
     void closeCursor();
 
     SQLHSTMT handle() const { return stmt_; }
 
 private:
-    void bind(int index, ColumnType type, const Value& value);
+    bool bind(int index, ColumnType type, const Value& value);
 
     Transaction& tx_;
     std::string sql_;
@@ -56,7 +66,6 @@ private:
     std::vector<std::string> buffers_;
     std::vector<SQL_TIMESTAMP_STRUCT> stamps_;
     std::vector<SQLLEN> lengths_;
-    std::string fetchBuffer_;
 };
 
 class Transaction {
@@ -67,61 +76,73 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     // Settings, as the program gives them before CONNECT.
-    std::string dbms;       // interface name, "ODBC"
     bool autocommit = false;
-    std::string dbparm;     // "ConnectString='DSN=...;UID=...;PWD=...'"
+    std::string dbparm;  // "ConnectString='DSN=...;UID=...;PWD=...'"
 
     // A CONNECT on a connected transaction keeps the connection and reports 0;
-    // one whose connection the server has dropped connects afresh.
+    // one whose connection the server has dropped connects afresh. A database
+    // without a dialect is refused with unsupportedDbmsText().
     int connect();
     int disconnect();
     int commit();
     int rollback();
-    // True once a statement other than a SELECT has run since the last commit
-    // or rollback.
-    bool hasPendingWrites() const { return pendingWrites_; }
-    // Ends a transaction that has only read (a COMMIT with nothing to commit),
-    // so a later write does not start from a stale SQLite snapshot and a
-    // PostgreSQL session does not stay idle in a transaction. Leaves pending
-    // writes alone. Returns 0, or -1 with the driver's text.
-    int endReadOnly();
-    void notePendingWrite() { pendingWrites_ = true; }
     bool connected() const { return dbc_ != SQL_NULL_HDBC; }
+    // The driver says the server has gone (a driver that cannot tell: alive).
+    bool connectionDead() const;
 
-    // Status of the last operation: 0 ok, 100 not found, -1 error.
+    // Status of the last call: 0 ok, 100 not found, -1 error, with the
+    // driver's SQLSTATE, native code and text.
     long sqlcode = 0;
     long sqldbcode = 0;
     std::string sqlstate;
-    std::string sqlerrtext;  // the driver's message
+    std::string sqlerrtext;
+    DbError lastError() const { return {sqlstate, sqldbcode, sqlerrtext}; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql);
     // Prepares (once per SQL text on this connection) and executes.
     int execute(const std::string& sql, const std::vector<ColumnType>& types = {},
                 const std::vector<Value>& params = {});
 
-    // "SQLite" or "PostgreSQL": the product behind the data source.
-    const std::string& dbmsName() const { return dbmsName_; }
-    bool isPostgres() const { return dbmsName_.find("PostgreSQL") != std::string::npos; }
+    // The SQL of the database behind the data source (valid while connected).
+    const Dialect& dialect() const;
 
     SQLHDBC handle() const { return dbc_; }
 
-    // Records the outcome of an ODBC call on a handle; returns the status code.
+    // Records the outcome of an ODBC call as the status; returns its code.
     int record(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle);
-    void clearStatus();
+    int record(const DbStatus& status);
+    void clearStatus() { record(DbStatus::done()); }
+
+    // --- units of work (see unit_of_work.h) ---
+    // What the work holding the connection is doing ("存盘"), or empty.
+    const std::string& claimedFor() const { return claim_; }
+    bool inUnit() const { return openUnits_ > 0; }
+    // True once a statement other than a SELECT has run since the last end.
+    bool hasPendingWrites() const { return pendingWrites_; }
+    // Ends the database transaction (commit or rollback). The status fields
+    // change only when the end fails, so the error that led to a rollback
+    // stays readable.
+    DbStatus end(bool commitWork);
 
     // Sets a UTF-8 LC_CTYPE when the process has none, so the driver manager
     // converts Chinese text correctly (C.UTF-8 when the environment's is not UTF-8).
     static void ensureUtf8Locale();
 
 private:
+    friend class ConnectionClaim;
+    friend class UnitOfWork;
+    friend class Statement;
+
     std::string connectString() const;
-    bool connectionDead() const;
-    void forgetStatements();
+    int refuse(const std::string& text);
+    int open();
 
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
-    std::string dbmsName_;
+    const Dialect* dialect_ = nullptr;
     bool pendingWrites_ = false;
+    std::string claim_;
+    int openUnits_ = 0;
     std::vector<std::pair<std::string, std::unique_ptr<Statement>>> cache_;
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "db/unit_of_work.h"
 #include "engine/fetch.h"
 #include "engine/import.h"
 #include "engine/rowstore.h"
@@ -32,7 +33,7 @@ struct DataView::Impl {
         for (auto* l : listeners) f(*l);
     }
     void resetRows(std::vector<StoredRow> fresh);
-    void endReadingAfterFailure();
+    long fetchAll(const std::vector<Value>& arguments);
     void makeChildren();
     void retrieveChildren();
 };
@@ -43,17 +44,6 @@ void DataView::Impl::resetRows(std::vector<StoredRow> fresh) {
     totals.recompute(rows);
     notify([](DataViewListener& l) { l.rowsReset(); });
     notify([](DataViewListener& l) { l.totalsChanged(); });
-}
-
-// A failed SELECT leaves a PostgreSQL transaction unusable until it ends;
-// when it has only read, ending it loses nothing. The driver's text stays.
-void DataView::Impl::endReadingAfterFailure() {
-    const long code = tx->sqlcode;
-    const std::string state = tx->sqlstate, text = tx->sqlerrtext;
-    tx->endReadOnly();
-    tx->sqlcode = code;
-    tx->sqlstate = state;
-    tx->sqlerrtext = text;
 }
 
 // One data store per drop-down child definition, filled when this view is retrieved.
@@ -112,48 +102,64 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
         d->error = !d->def ? "数据窗口没有定义。" : "数据窗口没有设置事务对象。";
         return -1;
     }
-    std::vector<StoredRow> fresh;
-    if (fetchRows(*d->tx, *d->def, arguments, fresh, d->progress) < 0) {
-        d->error = "检索数据失败：" + d->tx->sqlerrtext;
-        d->endReadingAfterFailure();
+    // Inside the caller's unit of work, or in one of its own that ends the
+    // read, so a later save starts from the database as it is then (a kept
+    // SQLite snapshot, a PostgreSQL session idle in a transaction). Writes
+    // left pending outside any unit are not this read's to end.
+    Transaction& tx = *d->tx;
+    if (tx.inUnit() || tx.hasPendingWrites()) return d->fetchAll(arguments);
+    UnitOfWork own(tx, "检索");
+    if (!own.begun()) {
+        d->error = own.claim().refusalText();
         return -1;
     }
-    d->error.clear();
-    d->resetRows(std::move(fresh));
-    d->retrieveChildren();
-    d->tx->endReadOnly();  // a later save starts from the database as it is then
-    return rowcount();
+    const long found = d->fetchAll(arguments);
+    if (found >= 0) own.commit();
+    return found;
+}
+
+// Reads the rows, then the drop-down lists; the rows held stay on failure.
+long DataView::Impl::fetchAll(const std::vector<Value>& arguments) {
+    std::vector<StoredRow> fresh;
+    if (fetchRows(*tx, *def, arguments, fresh, progress) < 0) {
+        error = "检索数据失败：" + tx->sqlerrtext;
+        return -1;
+    }
+    error.clear();
+    resetRows(std::move(fresh));
+    retrieveChildren();
+    return long(rows.size());
 }
 
 long DataView::rowcount() const { return long(d->rows.size()); }
 
 void DataView::reset() { d->resetRows({}); }
 
-Value DataView::item(long row, int column) const {
-    if (!d->validRow(row) || !d->validColumn(column)) return {};
-    return decodeCell(d->rows.cell(size_t(row - 1), column));
+Value DataView::item(long row, ColumnIndex column) const {
+    if (!d->validRow(row) || !d->validColumn(column.index)) return {};
+    return decodeCell(d->rows.cell(size_t(row - 1), column.index));
 }
 
-Value DataView::originalItem(long row, int column) const {
-    if (!d->validRow(row) || !d->validColumn(column)) return {};
-    return decodeCell(d->rows.originalCell(size_t(row - 1), column));
+Value DataView::originalItem(long row, ColumnIndex column) const {
+    if (!d->validRow(row) || !d->validColumn(column.index)) return {};
+    return decodeCell(d->rows.originalCell(size_t(row - 1), column.index));
 }
 
 std::optional<std::string> DataView::getitemstring(long row, const std::string& column) const {
-    return getitemstring(row, d->def ? d->def->columnIndex(column) + 1 : 0);
+    return getitemstring(row, ColumnIndex(d->def ? d->def->columnIndex(column) : -1));
 }
 
-std::optional<std::string> DataView::getitemstring(long row, int column) const {
-    return asText(item(row, column - 1));
+std::optional<std::string> DataView::getitemstring(long row, ColumnIndex column) const {
+    return asText(item(row, column));
 }
 
 NDecimal DataView::getitemdecimal(long row, const std::string& column) const {
-    return getitemdecimal(row, d->def ? d->def->columnIndex(column) + 1 : 0);
+    return getitemdecimal(row, ColumnIndex(d->def ? d->def->columnIndex(column) : -1));
 }
 
-NDecimal DataView::getitemdecimal(long row, int column) const {
-    if (!d->validRow(row) || !d->validColumn(column - 1)) return std::nullopt;
-    return cellDecimal(d->rows.cell(size_t(row - 1), column - 1));
+NDecimal DataView::getitemdecimal(long row, ColumnIndex column) const {
+    if (!d->validRow(row) || !d->validColumn(column.index)) return std::nullopt;
+    return cellDecimal(d->rows.cell(size_t(row - 1), column.index));
 }
 
 NDateTime DataView::getitemdatetime(long row, const std::string& column) const {
@@ -163,7 +169,7 @@ NDateTime DataView::getitemdatetime(long row, const std::string& column) const {
 }
 
 int DataView::setitem(long row, const std::string& column, const Value& value) {
-    return setitem(row, d->def ? d->def->columnIndex(column) : -1, value);
+    return setitem(row, ColumnIndex(d->def ? d->def->columnIndex(column) : -1), value);
 }
 
 namespace {
@@ -182,7 +188,8 @@ bool convertTo(ColumnType type, const Value& in, Value& out) {
 }
 }  // namespace
 
-int DataView::setitem(long row, int column, const Value& value) {
+int DataView::setitem(long row, ColumnIndex at, const Value& value) {
+    const int column = at.index;
     if (!d->validRow(row) || !d->validColumn(column)) return -1;
     const ResultColumn& col = d->def->columns[size_t(column)];
     Value typed;
@@ -224,8 +231,8 @@ bool DataView::isModified(long row) const {
     return r.modified != 0 || r.appended;
 }
 
-bool DataView::isModified(long row, int column) const {
-    return d->validRow(row) && d->validColumn(column) && d->rows.isModified(size_t(row - 1), column);
+bool DataView::isModified(long row, ColumnIndex column) const {
+    return d->validRow(row) && d->validColumn(column.index) && d->rows.isModified(size_t(row - 1), column.index);
 }
 
 long DataView::modifiedCount() const {
@@ -249,6 +256,23 @@ long DataView::importfile(const std::string& path) {
     if (count > 0) d->notify([&](DataViewListener& l) { l.rowsAppended(long(first) + 1, count); });
     d->notify([](DataViewListener& l) { l.totalsChanged(); });
     return count;
+}
+
+struct DataView::Snapshot {
+    std::vector<StoredRow> rows;
+};
+
+std::shared_ptr<const DataView::Snapshot> DataView::snapshot() const {
+    auto s = std::make_shared<Snapshot>();
+    s->rows = RowStore::copyOf(d->rows.rows(), d->rows.columns());
+    return s;
+}
+
+void DataView::restore(const Snapshot& rows) {
+    d->rows.replace(RowStore::copyOf(rows.rows, d->rows.columns()));
+    d->totals.recompute(d->rows);
+    d->notify([](DataViewListener& l) { l.rowsReset(); });
+    d->notify([](DataViewListener& l) { l.totalsChanged(); });
 }
 
 Value DataView::total(size_t index) const { return d->totals.value(index, d->rows.size()); }

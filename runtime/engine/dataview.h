@@ -43,30 +43,29 @@ public:
 
     // Replaces the rows by the query result, sorted; returns the row count or -1
     // (the error text is in lastError() and in the transaction; the rows held
-    // stay). A transaction that has only read is ended afterwards, so a later
-    // save sees the database as it is then. Drop-down child definitions are
-    // read along with the rows.
+    // stay). Runs inside the caller's unit of work, or in one of its own that
+    // it ends. Drop-down child definitions are read along with the rows.
     long retrieve(const std::vector<Value>& arguments = {});
     long rowcount() const;
     void reset();  // drops every row
 
-    // Typed reads; rows from 1, columns by name or by number from 1. Null for a
+    // Typed reads; rows from 1, columns by name or by ColumnIndex. Null for a
     // null value, a wrong row or an unknown column.
     std::optional<std::string> getitemstring(long row, const std::string& column) const;
-    std::optional<std::string> getitemstring(long row, int column) const;
+    std::optional<std::string> getitemstring(long row, ColumnIndex column) const;
     NDecimal getitemdecimal(long row, const std::string& column) const;
-    NDecimal getitemdecimal(long row, int column) const;  // column from 1
+    NDecimal getitemdecimal(long row, ColumnIndex column) const;
     NDateTime getitemdatetime(long row, const std::string& column) const;
-    Value item(long row, int column) const;  // row from 1, column 0-based
+    Value item(long row, ColumnIndex column) const;
     // The value the cell had when retrieved (its current value when unchanged).
-    Value originalItem(long row, int column) const;
+    Value originalItem(long row, ColumnIndex column) const;
 
     // Stores a value (converted to the column's type) and marks the cell
     // modified; storing the value the cell already holds changes nothing.
     // Returns 1, or -1 for a wrong row, an unknown column or a value that does
     // not convert.
     int setitem(long row, const std::string& column, const Value& value);
-    int setitem(long row, int column, const Value& value);  // column 0-based
+    int setitem(long row, ColumnIndex column, const Value& value);
 
     // Puts the text being edited in the grid into its row (1, or -1 when the
     // text does not convert). Without a grid there is nothing to accept.
@@ -75,19 +74,20 @@ public:
 
     // Writes every modified row through the transaction: the writable columns
     // that changed, located by the retrieved key and the retrieved values of
-    // the changed columns (on PostgreSQL many rows per statement, each row
-    // still checked); rows added by an import are inserted. Values are checked against their columns (GBK width, decimal
+    // the changed columns (many rows per statement where the dialect batches,
+    // each row still checked); rows added by an import are inserted. Values are checked against their columns (GBK width, decimal
     // precision) before anything is sent. Returns 1, or -1 on the first
     // failure (a statement error, a row that matches nothing, a value too wide);
     // lastError() then says which certificate and why. Neither commits nor rolls
-    // back, and the modified flags stay until resetupdate().
+    // back (the caller's unit of work does), and the modified flags stay until
+    // resetupdate().
     int update();
     // Told of the rows done during a long retrieve or update (see WorkProgress);
     // an update stopped this way fails with "存盘已取消，没有存入任何记录。".
     void setProgressHandler(WorkProgress handler);
     int resetupdate();
     bool isModified(long row) const;  // a changed cell, or a row added by an import
-    bool isModified(long row, int column) const;
+    bool isModified(long row, ColumnIndex column) const;
     long modifiedCount() const;
 
     // Appends the records of a tab-separated file (GBK, or UTF-8 with a BOM or
@@ -95,6 +95,13 @@ public:
     // is added and lastError() names the line, the column label and the text.
     // Returns the number of rows added, or -1.
     long importfile(const std::string& path);
+
+    // The rows as they are now (cells, retrieved values, modified flags), and
+    // putting them back exactly: what a cancelled or undone column operation
+    // uses. Totals are recomputed and views told.
+    struct Snapshot;
+    std::shared_ptr<const Snapshot> snapshot() const;
+    void restore(const Snapshot& rows);
 
     // Totals in the order of def().totals: the caption text, a count, or
     // round(sum(column), places) over non-null values (0 over none).

@@ -28,9 +28,54 @@ const DisplayColumn* Definition::displayOf(const std::string& n) const {
     return nullptr;
 }
 
+std::string Definition::labelOf(const std::string& n) const {
+    const DisplayColumn* shown = displayOf(n);
+    return shown && !shown->label.empty() ? shown->label : n;
+}
+
+namespace {
+
+void require(bool holds, const Definition& d, const std::string& what) {
+    if (!holds) throw std::invalid_argument("data view definition " + d.name + ": " + what);
+}
+
+void requireColumn(const Definition& d, const std::string& column, const char* role) {
+    require(d.columnIndex(column) >= 0, d, std::string(role) + " names no column " + column);
+}
+
+void checkOwnReferences(const Definition& d) {
+    require(!d.name.empty() && !d.columns.empty(), d, "no name or no columns");
+    for (const auto& s : d.sort) requireColumn(d, s, "sort");
+    for (const auto& k : d.key) requireColumn(d, k, "key");
+    for (const auto& c : d.display) {
+        requireColumn(d, c.column, "display");
+        if (c.style == EditStyle::DropDown)
+            require(!c.dropDefinition.empty() && !c.dropDataColumn.empty() && !c.dropDisplayColumn.empty(), d,
+                    "drop-down " + c.column + " without child definition or columns");
+    }
+    for (const auto& t : d.totals) {
+        require(t.underColumn.empty() || d.displayOf(t.underColumn), d, "total under no display column " + t.underColumn);
+        if (t.kind != Total::Kind::Caption) requireColumn(d, t.column, "total");
+    }
+}
+
+}  // namespace
+
 void registerDefinition(Definition d) {
+    checkOwnReferences(d);
     const std::string name = d.name;
     registry()[name] = std::move(d);
+}
+
+void checkDefinitionReferences() {
+    for (const auto& [name, d] : registry())
+        for (const auto& c : d.display) {
+            if (c.style != EditStyle::DropDown) continue;
+            const Definition* child = findDefinition(c.dropDefinition);
+            require(child != nullptr, d, "drop-down " + c.column + " names no definition " + c.dropDefinition);
+            requireColumn(*child, c.dropDataColumn, "drop-down data column");
+            requireColumn(*child, c.dropDisplayColumn, "drop-down display column");
+        }
 }
 
 const Definition* findDefinition(const std::string& name) {

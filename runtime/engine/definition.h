@@ -10,6 +10,13 @@
 
 namespace vandra::engine {
 
+// A result column by its position, counted from 0. A type of its own, so a
+// column position cannot be taken for a row number or a count from 1.
+struct ColumnIndex {
+    constexpr explicit ColumnIndex(int i) : index(i) {}
+    int index;
+};
+
 enum class EditStyle { Edit, DropDown, CheckBox, CodeList, EditMask };
 
 struct ResultColumn {
@@ -64,10 +71,18 @@ struct Definition {
     int columnIndex(const std::string& column) const;
     const ResultColumn* column(const std::string& name) const;
     const DisplayColumn* displayOf(const std::string& column) const;
+    // The header label of a column, or its name when it is not shown or has none.
+    std::string labelOf(const std::string& column) const;
 };
 
-// Named definitions, registered once by the model.
+// Named definitions, registered once by the model. A definition whose sort,
+// key, display or totals name a column it does not have is refused with
+// std::invalid_argument naming the reference.
 void registerDefinition(Definition d);
+// Checks the references between registered definitions (each drop-down's
+// child definition and its columns); throws std::invalid_argument naming the
+// first broken one. Called once all definitions are registered.
+void checkDefinitionReferences();
 const Definition* findDefinition(const std::string& name);
 const Definition& definition(const std::string& name);  // throws std::out_of_range
 

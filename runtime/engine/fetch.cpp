@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "db/odbc_call.h"
+
 namespace vandra::engine {
 namespace {
-
-bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
 constexpr SQLULEN kBlockRows = 256;
 
@@ -55,7 +55,7 @@ public:
         for (;;) {
             const SQLRETURN rc = SQLFetch(st->handle());
             if (rc == SQL_NO_DATA) break;
-            if (!ok(rc)) return tx_.record(rc, SQL_HANDLE_STMT, st->handle()), false;
+            if (tx_.record(rc, SQL_HANDLE_STMT, st->handle()) != 0) return false;
             if (!takeBlock(out)) return truncated = true, false;
             report(progress_, long(out.size()), 0);
         }
@@ -64,10 +64,12 @@ public:
     }
 
 private:
+    // False when the driver cannot fetch blocks of rows into bound buffers.
     bool bindColumns(SQLHSTMT h) {
-        SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, SQLPOINTER(SQL_BIND_BY_COLUMN), 0);
-        if (!ok(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(kBlockRows), 0))) return false;
-        SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0);
+        if (!odbc::succeeded(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, SQLPOINTER(SQL_BIND_BY_COLUMN), 0)) ||
+            !odbc::succeeded(SQLSetStmtAttr(h, SQL_ATTR_ROW_ARRAY_SIZE, SQLPOINTER(kBlockRows), 0)) ||
+            !odbc::succeeded(SQLSetStmtAttr(h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0)))
+            return false;
         const size_t n = def_.columns.size();
         sizes_.resize(n);
         buffers_.resize(n);

@@ -93,6 +93,21 @@ void RowStore::set(size_t row, int column, const Value& v) {
     r.modified |= flag;
 }
 
+std::vector<StoredRow> RowStore::copyOf(const std::vector<StoredRow>& rows, int columns) {
+    std::vector<StoredRow> out;
+    out.reserve(rows.size());
+    for (const StoredRow& r : rows) {
+        StoredRow c{copyRow(r.current.get(), columns), nullptr, r.modified, r.appended};
+        if (r.original) {
+            const size_t size = originalSize(r.original.get(), std::popcount(r.modified));
+            c.original = allocateBytes(size);
+            std::memcpy(c.original.get(), r.original.get(), size);
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
 void RowStore::acceptAll() {
     for (auto& r : rows_) {
         r.original.reset();

@@ -11,17 +11,13 @@
 namespace vandra::engine {
 namespace {
 
-// Rows per batched UPDATE on PostgreSQL, within its limit of 65,535 parameters.
+// Rows per batched UPDATE, within PostgreSQL's limit of 65,535 parameters.
 constexpr size_t kBatchRows = 500;
 constexpr size_t kMaxParams = 65535;
 
 uint64_t bit(size_t column) { return uint64_t(1) << column; }
 
-std::string labelOf(const Definition& def, size_t column) {
-    const ResultColumn& c = def.columns[column];
-    const DisplayColumn* shown = def.displayOf(c.name);
-    return shown && !shown->label.empty() ? shown->label : c.name;
-}
+std::string labelOf(const Definition& def, size_t column) { return def.labelOf(def.columns[column].name); }
 
 // "证书号 A001": the row's key as it was retrieved (or as typed, for a new row).
 std::string keyText(const Definition& def, const RowStore& rows, size_t row) {
@@ -61,7 +57,7 @@ public:
         return true;
     }
 
-    // On PostgreSQL the updates that keep their key go first, in batches of
+    // Where the dialect batches, the updates that keep their key go first, in batches of
     // rows with the same changed columns; then, one statement per row in row
     // order, the updates that change a key (so keys that swap or chain never
     // meet inside one statement) and the inserts. Batched rows neither take
@@ -72,7 +68,7 @@ public:
         for (size_t r = 0; r < rows_.size(); ++r) {
             const uint64_t columns = columnsToWrite(r);
             if (!columns) continue;
-            const bool batched = tx_.isPostgres() && !rows_.row(r).appended && !(columns & keyMask_);
+            const bool batched = tx_.dialect().batchesUpdates() && !rows_.row(r).appended && !(columns & keyMask_);
             if (batched) batches[columns].push_back(r);
             else single.push_back(r);
         }
@@ -154,7 +150,7 @@ private:
         types_.clear();
         values_.clear();
         appendUpdateParams(def_, rows_, r, u, types_, values_);
-        Statement* st = statement(updates_, columns, rowUpdateSql(def_, u, tx_.isPostgres()));
+        Statement* st = statement(updates_, columns, rowUpdateSql(def_, u, tx_.dialect()));
         const int code = st->prepared() ? st->execute(types_, values_) : -1;
         if (code < 0) return failed(r);
         if (code == 100 || st->rowCount() == 0) return changedElsewhere(r);
@@ -210,7 +206,7 @@ private:
 
     Statement* batchStatement(uint64_t columns, const UpdateColumns& u, size_t rows) {
         auto& st = batches_[{columns, rows}];
-        if (!st) st = tx_.prepare(batchUpdateSql(def_, u, rows));
+        if (!st) st = tx_.prepare(batchUpdateSql(def_, u, rows, tx_.dialect()));
         return st.get();
     }
 

@@ -3,15 +3,6 @@
 namespace vandra::engine {
 namespace {
 
-const char* castOf(ColumnType type) {
-    switch (type) {
-        case ColumnType::Decimal: return "::numeric";
-        case ColumnType::DateTime: return "::timestamp";
-        case ColumnType::Text: break;
-    }
-    return "::varchar";
-}
-
 std::string joined(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (const auto& p : parts) out += (out.empty() ? "" : separator) + p;
@@ -36,22 +27,21 @@ UpdateColumns updateColumns(const Definition& def, uint64_t changed) {
     return u;
 }
 
-std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, bool postgres) {
-    const char* same = postgres ? " IS NOT DISTINCT FROM ?" : " IS ?";
+std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, const Dialect& dialect) {
     std::vector<std::string> set, where;
     for (int c : u.set) set.push_back(def.columns[size_t(c)].name + " = ?");
     for (int c : u.key) where.push_back(def.columns[size_t(c)].name + " = ?");
-    for (int c : u.compare) where.push_back(def.columns[size_t(c)].name + same);
+    for (int c : u.compare) where.push_back(dialect.sameAsParameter(def.columns[size_t(c)].name));
     return "UPDATE " + def.table + " SET " + joined(set, ", ") + " WHERE " + joined(where, " AND ");
 }
 
-std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows) {
+std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows, const Dialect& dialect) {
     // v(i, n0.., k0.., o0..): row number, new values, retrieved key, retrieved values.
     std::vector<std::string> names = {"i"}, marks, set, where;
     auto column = [&](int c) -> const ResultColumn& { return def.columns[size_t(c)]; };
     auto add = [&](const std::string& name, int c) {
         names.push_back(name);
-        marks.push_back(std::string("?") + castOf(column(c).type));
+        marks.push_back(dialect.typedParameter(column(c).type));
     };
     for (size_t i = 0; i < u.set.size(); ++i) {
         add("n" + std::to_string(i), u.set[i]);
@@ -63,7 +53,7 @@ std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t
     }
     for (size_t i = 0; i < u.compare.size(); ++i) {
         add("o" + std::to_string(i), u.compare[i]);
-        where.push_back("t." + column(u.compare[i]).name + " IS NOT DISTINCT FROM v.o" + std::to_string(i));
+        where.push_back(dialect.sameAs("t." + column(u.compare[i]).name, "v.o" + std::to_string(i)));
     }
     const std::string row = joined(marks, ", ");
     std::string values;

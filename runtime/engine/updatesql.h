@@ -1,12 +1,13 @@
 #pragma once
 // The UPDATE statements of a save: which columns a row sets, which locate it
 // (the retrieved key and the retrieved values of the changed columns, compared
-// null-safe), the statement for one row, the statement for a batch of rows on
-// PostgreSQL, and the parameters of a row in the order both statements take.
+// null-safe, as the dialect writes it), the statement for one row, the
+// statement for a batch of rows where the dialect batches, and the parameters of a row in the order both statements take.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "db/dialect.h"
 #include "engine/definition.h"
 #include "engine/rowstore.h"
 
@@ -21,12 +22,12 @@ struct UpdateColumns {
 
 UpdateColumns updateColumns(const Definition& def, uint64_t changed);
 
-// UPDATE table SET c = ? ... WHERE key = ? AND c IS NOT DISTINCT FROM ? ...
-std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, bool postgres);
+// UPDATE table SET c = ? ... WHERE key = ? AND <c same as ?> ...
+std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, const Dialect& dialect);
 
 // One UPDATE of `rows` rows from a VALUES list, each row numbered 1..rows in
 // the statement text; RETURNING gives the numbers of the rows it found.
-std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows);
+std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows, const Dialect& dialect);
 
 // The parameters of one row: new values, retrieved key, retrieved compared values.
 void appendUpdateParams(const Definition& def, const RowStore& rows, size_t row, const UpdateColumns& u,

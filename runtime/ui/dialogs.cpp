@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vandra::ui {
 namespace {
@@ -13,6 +14,14 @@ public:
     void messageBox(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
         box.exec();
+    }
+
+    bool question(QWidget* parent, const QString& title, const QString& text) override {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        return box.exec() == QMessageBox::Yes;
     }
 
     bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
@@ -45,5 +54,12 @@ Dialogs& dialogs() {
 }
 
 void setDialogs(Dialogs* service) { current() = service; }
+
+bool mayDropUnsaved(QWidget* parent, long unsavedRows) {
+    if (unsavedRows <= 0) return true;
+    return dialogs().question(parent, QStringLiteral("提示："),
+                              QStringLiteral("有") + QString::number(unsavedRows) +
+                                  QStringLiteral("行修改尚未存盘，放弃这些修改吗？"));
+}
 
 }  // namespace vandra::ui

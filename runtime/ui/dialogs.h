@@ -13,6 +13,8 @@ public:
     virtual ~Dialogs() = default;
     // A modal box with an OK button only.
     virtual void messageBox(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A modal question with 是 and 否, 否 the default; true for 是.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
     // Fills the full path and the bare file name on a choice; false when cancelled.
     // filter is "description,pattern"; the dialog opens in `folder`.
     virtual bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
@@ -26,5 +28,9 @@ void setDialogs(Dialogs* service);
 inline void messagebox(QWidget* parent, const QString& title, const QString& text) {
     dialogs().messageBox(parent, title, text);
 }
+
+// Asks before unsaved work is dropped: "有N行修改尚未存盘，放弃这些修改吗？".
+// True at once when nothing is unsaved.
+bool mayDropUnsaved(QWidget* parent, long unsavedRows);
 
 }  // namespace vandra::ui

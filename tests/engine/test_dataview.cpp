@@ -208,7 +208,7 @@ TEST_F(DataViewTest, ChangeByAnotherWorkstationFailsTheSaveAndKeepsRowsModified)
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "A001")), *Decimal::parse("1"));
     EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "A002")), *Decimal::parse("5"));
-    for (long r = 1; r <= 3; ++r) EXPECT_TRUE(ds.isModified(r, ds.def().columnIndex("jj"))) << r;
+    for (long r = 1; r <= 3; ++r) EXPECT_TRUE(ds.isModified(r, engine::ColumnIndex(ds.def().columnIndex("jj")))) << r;
 
     // A row deleted elsewhere fails the save too.
     ASSERT_EQ(ds.setitem(2, "jj", Value()), 1);

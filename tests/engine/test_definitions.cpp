@@ -143,5 +143,5 @@ TEST(Definitions, CodeTablesAreReadWithTheGridThatDropsThemDown) {
     engine::DataStore store("datawin_sccj");  // as the supplement windows fill their lists
     store.settransobject(tx);
     EXPECT_EQ(store.retrieve(), 1) << store.lastError();
-    EXPECT_EQ(store.getitemstring(1, 1), "金艺");
+    EXPECT_EQ(store.getitemstring(1, engine::ColumnIndex(0)), "金艺");
 }

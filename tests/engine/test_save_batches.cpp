@@ -65,7 +65,7 @@ struct SaveBatchesTest : ::testing::Test {
             out[zsh] = bsmc + "|" + jg + "|" + xs + "|" + (jhsj ? DateTime::parse(*jhsj)->toString() : "null");
         }
         st->closeCursor();
-        tx.endReadOnly();  // a later save starts from the database as it is then
+        tx.commit();  // a later save starts from the database as it is then
         return out;
     }
 
@@ -149,7 +149,7 @@ TEST_F(SaveBatchesTest, RowChangedElsewhereInTheMiddleOfABatchFailsTheSave) {
         if (c.after) expected[zsh] = expected[zsh].substr(0, expected[zsh].find('|') + 1) + c.after;
         else expected.erase(zsh);
 
-        const int jg = ds.def().columnIndex("jg"), xs = ds.def().columnIndex("xs");
+        const engine::ColumnIndex jg(ds.def().columnIndex("jg")), xs(ds.def().columnIndex("xs"));
         for (int i = 1; i <= kRows; ++i) {
             ASSERT_EQ(ds.setitem(i, jg, dec("0.5")), 1);
             ASSERT_EQ(ds.setitem(i, xs, dec("1.5")), 1);

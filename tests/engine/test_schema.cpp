@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "db/catalog.h"
 #include "model/schema.h"
 #include "support/testdb.h"
 
@@ -54,6 +55,7 @@ TEST(Schema, ExistingTablesAreLeftAlone) {
     ASSERT_EQ(tx.commit(), 0);
     ASSERT_EQ(model::createMissingTables(tx), 0) << tx.sqlerrtext;
     EXPECT_EQ(storedColumns(tx, "pmmc"), (std::vector<std::string>{"pm", "extra"}));
-    EXPECT_TRUE(model::tableExists(tx, "xql"));
+    bool exists = false;
+    EXPECT_TRUE(tableExists(tx, "xql", exists).ok() && exists);
     ASSERT_EQ(model::createMissingTables(tx), 0);  // a second run changes nothing
 }

@@ -8,7 +8,7 @@
 #include "support/files.h"
 #include "support/gui.h"
 #include "support/testdb.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "uo_comctl_datetime.h"
 #include "win_bcsj_xql.h"
 #include "win_zsjs.h"
@@ -71,7 +71,7 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral("共存入2条记录。\n未能存入2条：\n第3行：")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("第4行：")), qPrintable(text));
         QCOMPARE(count("SELECT COUNT(*) FROM xql"), 2LL);  // the rows before stay stored and committed
-        QCOMPARE(w->findChild<ui::DataWindow*>("dw_1")->rowcount(), 4L);  // nothing dropped from the grid
+        QCOMPARE(w->findChild<ui::DataGrid*>("dw_1")->rowcount(), 4L);  // nothing dropped from the grid
 
         // A CONNECT (as the gemstone save issues) connects afresh once the server has gone.
         QCOMPARE(sqlca().connect(), 0);
@@ -94,7 +94,7 @@ private slots:
         for (const char* picker : {"uo_1", "uo_2"})
             test::child<uo_comctl_datetime>(w, picker)->of_setdate(NDate(Date{2024, 3, 7}));
         click(w, "cb_1");
-        auto* grid = w->findChild<ui::DataWindow*>("dw_1");
+        auto* grid = w->findChild<ui::DataGrid*>("dw_1");
         QCOMPARE(grid->rowcount(), 3L);
         test::child<QLineEdit>(w, "sle_fy")->setText("666");
         click(w, "cb_fy");

@@ -7,7 +7,7 @@
 #include "support/files.h"
 #include "support/gui.h"
 #include "support/testdb.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "win_zsjs.h"
 
 using namespace vandra;
@@ -94,7 +94,7 @@ private slots:
         for (const auto& c : cases) {
             const QString message = receive(writeBytes(c.name, c.bytes));
             QVERIFY2(message.startsWith(QString::fromUtf8(c.message)), qPrintable(QString(c.name) + ": " + message));
-            QCOMPARE(w->findChild<ui::DataWindow*>("dw_1")->rowcount(), 0L);
+            QCOMPARE(w->findChild<ui::DataGrid*>("dw_1")->rowcount(), 0L);
         }
     }
 };

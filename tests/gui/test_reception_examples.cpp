@@ -8,7 +8,7 @@
 #include "model/tables.h"
 #include "support/gui.h"
 #include "test_reception_support.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "win_bsjs.h"
 #include "win_zsjs.h"
 

@@ -2,6 +2,7 @@
 // main window opens or the one connect-failure message is shown.
 #include <QtTest>
 
+#include "db/catalog.h"
 #include "model/schema.h"
 #include "support/gui.h"
 #include "support/testdb.h"
@@ -25,7 +26,10 @@ private slots:
         QVERIFY(ui::ref<win_main>().get()->isVisible());
         QVERIFY(!sqlca().autocommit);
         QCOMPARE(QString::fromStdString(sqlca().dbparm), QStringLiteral("ConnectString='DSN=ormul;UID=dba;PWD=73461'"));
-        for (const auto& t : model::tables()) QVERIFY2(model::tableExists(sqlca(), t.name), t.name.c_str());
+        for (const auto& t : model::tables()) {
+            bool exists = false;
+            QVERIFY2(tableExists(sqlca(), t.name, exists).ok() && exists, t.name.c_str());
+        }
         ui::ref<win_main>().get()->close();
         app.destroy();
     }

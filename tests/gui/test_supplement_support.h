@@ -17,7 +17,7 @@
 #include "db/transaction.h"
 #include "support/gui.h"
 #include "support/testdb.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "values/value.h"
 
 namespace vandra::test {
@@ -96,7 +96,7 @@ inline void setRange(QWidget* window, const char* from, const char* to) {
 
 inline void click(QWidget* window, const char* name) { child<QPushButton>(window, name)->click(); }
 
-inline ui::DataWindow* grid(QWidget* window) { return child<ui::DataWindow>(window, "dw_1"); }
+inline ui::DataGrid* grid(QWidget* window) { return child<ui::DataGrid>(window, "dw_1"); }
 
 inline QStringList certificates(const engine::DataView& dw) {
     QStringList out;
@@ -166,7 +166,7 @@ struct SupplementFixture {
         w = new W;
         w->openWindow();
     }
-    ui::DataWindow* dw() { return grid(w); }
+    ui::DataGrid* dw() { return grid(w); }
     template <class T>
     T* control(const char* name) { return child<T>(w, name); }
     void fetch(const char* from, const char* to) {

@@ -87,7 +87,7 @@ private slots:
         };
         for (const auto& c : cases) {
             fetch(c.from, c.to);
-            QCOMPARE(certificates(*dw()), c.rows);
+            QCOMPARE(certificates(dw()->view()), c.rows);
         }
         QVERIFY(dialogs->messages.empty());
     }
@@ -172,7 +172,7 @@ private slots:
         fetch("2024-03-01", "2024-03-01");
         for (long row = 1; row <= 3; ++row) {
             const auto& e = expected[row - 1];
-            QCOMPARE(certificates(*dw())[row - 1], QString(e.zsh));
+            QCOMPARE(certificates(dw()->view())[row - 1], QString(e.zsh));
             QCOMPARE(number(row, "sj"), QString(e.sj));
             QCOMPARE(number(row, "sy"), QString(e.sy));
         }
@@ -265,8 +265,10 @@ private slots:
         QCOMPARE(dialogs->messages.size(), size_t(1));
         QCOMPARE(dialogs->messages[0].title, kNotice);
         QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
-        QCOMPARE(number(1, "jg"), QStringLiteral("200"));  // rows before it keep their results
+        // All rows or none: the rows before it are put back as they were.
+        QCOMPARE(number(1, "jg"), QStringLiteral("(null)"));
         QCOMPARE(number(2, "jg"), QStringLiteral("(null)"));
+        QVERIFY(!dw()->isModified(1));
     }
 
     void failedStatementsAreReportedAndLeaveTheConnectionUsable() {

@@ -75,7 +75,7 @@ private slots:
         };
         for (const auto& c : cases) {
             fetch(c.from, c.to);
-            QCOMPARE(certificates(*dw()), c.rows);
+            QCOMPARE(certificates(dw()->view()), c.rows);
         }
         QVERIFY(dialogs->messages.empty());
     }

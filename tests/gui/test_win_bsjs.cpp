@@ -5,7 +5,7 @@
 
 #include "support/gui.h"
 #include "test_reception_support.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "ui/units.h"
 #include "win_bsjs.h"
 
@@ -31,7 +31,7 @@ class WinBsjsTest : public QObject {
     win_bsjs* w = nullptr;
     std::unique_ptr<test::ScriptedDialogs> dialogs;
 
-    ui::DataWindow* grid() { return test::child<ui::DataWindow>(w, "dw_1"); }
+    ui::DataGrid* grid() { return test::child<ui::DataGrid>(w, "dw_1"); }
     void receive(const QString& path) {
         dialogs->chooseFile(path);
         test::child<QPushButton>(w, "cb_1")->click();
@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(test::child<QPushButton>(w, "cb_1")->geometry(),
                  QRect(ui::unitsToPixelsX(37), ui::unitsToPixelsY(16), ui::unitsToPixelsX(402), ui::unitsToPixelsY(100)));
         QCOMPARE(grid()->def().name, std::string("datawin_bs"));
-        QCOMPARE(grid()->transobject(), &sqlca());
+        QCOMPARE(grid()->view().transobject(), &sqlca());
     }
 
     void decimalMassesAreStoredExactlyAndANullMassAsNull() {
@@ -97,7 +97,7 @@ private slots:
         receive(test::writeCertificateFile("bs", "bs.txt",
                                            {gemstone("B001", "红宝石", "1.5", "挂件"), gemstone("B002", "蓝宝石", "1", "项链"),
                                             gemstone("B003", "祖母绿", "2", "镶嵌")}));
-        QCOMPARE(save(), (QStringList{QStringLiteral("第2行数据类型错误"), QStringLiteral("共存入1条记录。")}));
+        QCOMPARE(save(), (QStringList{QStringLiteral("第2行数据类型错误"), QStringLiteral("共存入1条记录。\n第2行起未存入。")}));
         QVERIFY(test::storedNumbers("xql").empty());
     }
 

@@ -6,7 +6,7 @@
 
 #include "support/gui.h"
 #include "test_reception_support.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "ui/units.h"
 #include "win_zsjs.h"
 
@@ -42,7 +42,7 @@ class WinZsjsTest : public QObject {
     std::unique_ptr<test::ScriptedDialogs> dialogs;
 
     void click(const char* name) { test::child<QPushButton>(w, name)->click(); }
-    ui::DataWindow* grid() { return test::child<ui::DataWindow>(w, "dw_1"); }
+    ui::DataGrid* grid() { return test::child<ui::DataGrid>(w, "dw_1"); }
 
     // Chooses the file in the next dialog and presses 数据接收.
     void receive(const QString& path) {
@@ -173,10 +173,10 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<int>("stored");
-        QTest::newRow("second row other") << "镶嵌" << "戒指" << QStringList{"第2行数据类型错误", "共存入1条记录。"} << 1;
-        QTest::newRow("second row empty") << "镶嵌" << "" << QStringList{"第2行数据类型错误", "共存入1条记录。"} << 1;
-        QTest::newRow("trailing blank") << "镶嵌" << "挂件 " << QStringList{"第2行数据类型错误", "共存入1条记录。"} << 1;
-        QTest::newRow("first row") << "其他" << "挂件" << QStringList{"第1行数据类型错误", "共存入0条记录。"} << 0;
+        QTest::newRow("second row other") << "镶嵌" << "戒指" << QStringList{"第2行数据类型错误", "共存入1条记录。\n第2行起未存入。"} << 1;
+        QTest::newRow("second row empty") << "镶嵌" << "" << QStringList{"第2行数据类型错误", "共存入1条记录。\n第2行起未存入。"} << 1;
+        QTest::newRow("trailing blank") << "镶嵌" << "挂件 " << QStringList{"第2行数据类型错误", "共存入1条记录。\n第2行起未存入。"} << 1;
+        QTest::newRow("first row") << "其他" << "挂件" << QStringList{"第1行数据类型错误", "共存入0条记录。\n第1行起未存入。"} << 0;
     }
     void anUnknownCategoryEndsTheSaveAtItsRow() {
         QFETCH(QString, first);

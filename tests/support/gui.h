@@ -22,6 +22,14 @@ public:
     void messageBox(QWidget*, const QString& title, const QString& text) override {
         messages.push_back({title, text});
     }
+    // Answers from `answers` in turn, 是 when none is queued, and records the question.
+    bool question(QWidget*, const QString& title, const QString& text) override {
+        questions.push_back({title, text});
+        if (answers.empty()) return true;
+        const bool yes = answers.front();
+        answers.pop_front();
+        return yes;
+    }
     bool fileOpen(QWidget*, const QString& title, QString& pathName, QString& fileName, const QString& extension,
                   const QString& filter, const QString& folder) override;
 
@@ -29,6 +37,8 @@ public:
     void chooseFile(const QString& path) { files.push_back(path); }
 
     std::vector<Message> messages;
+    std::vector<Message> questions;
+    std::deque<bool> answers;
     std::deque<QString> files;
     // What the last file-open dialog was asked.
     QString lastTitle, lastExtension, lastFilter, lastFolder;

@@ -93,7 +93,6 @@ void connectFresh() {
     model::registerDefinitions();
     freshDatabase();
     Transaction& tx = sqlca();
-    tx.dbms = "ODBC";
     tx.autocommit = false;
     tx.dbparm = connectParams();
     if (tx.connect() != 0) throw std::runtime_error("connect failed: " + tx.sqlerrtext);
@@ -101,7 +100,6 @@ void connectFresh() {
 }
 
 void connectOther(Transaction& tx) {
-    tx.dbms = "ODBC";
     tx.autocommit = false;
     tx.dbparm = connectParams();
     if (tx.connect() != 0) throw std::runtime_error("second connect failed: " + tx.sqlerrtext);

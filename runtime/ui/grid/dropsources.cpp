@@ -4,7 +4,7 @@ namespace vandra::ui::grid {
 
 std::optional<std::string> textAt(const engine::DataView& rows, long row, const std::string& column) {
     const int index = rows.def().columnIndex(column);
-    return index < 0 ? std::nullopt : asText(rows.item(row, index));
+    return index < 0 ? std::nullopt : asText(rows.item(row, engine::ColumnIndex(index)));
 }
 
 const engine::DataView* DropSources::rowsFor(const engine::DisplayColumn& column) const {

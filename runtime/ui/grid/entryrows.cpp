@@ -19,7 +19,7 @@ QVariant EntryRows::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && def.columns[size_t(shown.result)].type == ColumnType::Decimal)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
-    return formatCell(rows_.item(index.row() + 1, shown.result), def.display[shown.display].format);
+    return formatCell(rows_.item(index.row() + 1, engine::ColumnIndex(shown.result)), def.display[shown.display].format);
 }
 
 QVariant EntryRows::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -60,7 +60,7 @@ int GridModel::columnOf(const std::string& name) const {
 }
 
 Value GridModel::valueAt(const QModelIndex& index) const {
-    return view_.item(index.row() + 1, shown_[size_t(index.column())].result);
+    return view_.item(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result));
 }
 
 QString GridModel::shownText(const engine::DisplayColumn& display, const Value& value) const {
@@ -141,7 +141,7 @@ bool GridModel::storeEntry(const QModelIndex& index, const QString& stored) {
 bool GridModel::store(const QModelIndex& index, const QString& text) {
     const CellInput input = readCellText(text, resultColumn(index.column()), displayColumn(index.column()));
     if (!input.value) return refuse(index, input.problem);
-    if (view_.setitem(index.row() + 1, shown_[size_t(index.column())].result, *input.value) != 1) {
+    if (view_.setitem(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result), *input.value) != 1) {
         const QString why = QString::fromStdString(view_.lastError());
         return refuse(index, why.isEmpty() ? QStringLiteral("“%1”不能存入本列").arg(text) : why);
     }

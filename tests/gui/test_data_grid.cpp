@@ -13,7 +13,7 @@
 #include "model/definitions.h"
 #include "support/gui.h"
 #include "support/testdb.h"
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 #include "ui/grid/cellformat.h"
 #include "ui/grid/editors.h"
 #include "ui/grid/frozenview.h"
@@ -104,18 +104,18 @@ void insertMaterial(const char* mc, const char* hl, const char* jj) {
              0);
 }
 
-ui::grid::GridModel& modelOf(ui::DataWindow& w) { return *qobject_cast<ui::grid::GridModel*>(w.table()->model()); }
-int columnOf(ui::DataWindow& w, const char* name) { return modelOf(w).columnOf(name); }
-QModelIndex cell(ui::DataWindow& w, int row, const char* column) {
+ui::grid::GridModel& modelOf(ui::DataGrid& w) { return *qobject_cast<ui::grid::GridModel*>(w.table()->model()); }
+int columnOf(ui::DataGrid& w, const char* name) { return modelOf(w).columnOf(name); }
+QModelIndex cell(ui::DataGrid& w, int row, const char* column) {
     return modelOf(w).index(row - 1, columnOf(w, column));
 }
-QString totalUnder(ui::DataWindow& w, const char* column) {
+QString totalUnder(ui::DataGrid& w, const char* column) {
     return static_cast<ui::grid::TotalsLine*>(w.totalsLine())->textUnder(columnOf(w, column));
 }
 
 // Opens the cell's editor as the operator does (F2); the editor of type T, or nullptr.
 template <class T>
-T* openEditor(ui::DataWindow& w, const QModelIndex& index) {
+T* openEditor(ui::DataGrid& w, const QModelIndex& index) {
     w.table()->setCurrentIndex(index);
     QTest::keyClick(w.table(), Qt::Key_F2);
     return qobject_cast<T*>(w.table()->indexWidget(index));
@@ -123,18 +123,18 @@ T* openEditor(ui::DataWindow& w, const QModelIndex& index) {
 
 }  // namespace
 
-class DataWindowTest : public QObject {
+class DataGridTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<test::ScriptedDialogs> dialogs;
-    std::unique_ptr<ui::DataWindow> grid;
+    std::unique_ptr<ui::DataGrid> grid;
 
     // A shown grid holding the two items G2 and G1 (retrieved in certificate order).
-    ui::DataWindow& retrievedGrid() {
+    ui::DataGrid& retrievedGrid() {
         insertItem("G2", "2.5", "1234.5", "10.005");
         insertItem("G1", "1", "100", "0.5");
         sqlca().commit();
-        grid = std::make_unique<ui::DataWindow>(nullptr, "dw_1", "grid_gj");
+        grid = std::make_unique<ui::DataGrid>(nullptr, "dw_1", "grid_gj");
         grid->resize(900, 300);
         grid->show();
         grid->settransobject(sqlca());
@@ -158,7 +158,7 @@ private slots:
     }
 
     void showsDisplayColumnsInOrderWithLabelsAndFonts() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         QCOMPARE(w.objectName(), QStringLiteral("dw_1"));
         QStringList labels;
         for (int c = 0; c < w.table()->model()->columnCount(); ++c)
@@ -184,19 +184,19 @@ private slots:
         const char* names[] = {"datawin_zs",   "datawin_bs",   "datawin_jk_gj", "datawin_jk_xql", "dadawin_clmc",
                                "dadawin_hlmc", "datawin_mcmc", "datawin_pmmc",  "datawin_sccj",   "datawin_jxs"};
         for (const char* name : names) {
-            ui::DataWindow w(nullptr, "dw_1", name);
+            ui::DataGrid w(nullptr, "dw_1", name);
             QCOMPARE(w.table()->model()->columnCount(), int(w.def().display.size()));
         }
-        ui::DataWindow pendant(nullptr, "dw_1", "datawin_jk_gj");
+        ui::DataGrid pendant(nullptr, "dw_1", "datawin_jk_gj");
         QStringList labels;
         for (int c = 0; c < pendant.table()->model()->columnCount(); ++c)
             labels << pendant.table()->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(labels, QStringList({"证书号", "名称", "品名", "材料", "重量", "进价", "费用", "定价系数", "价格", "折扣",
                                       "售价", "收益", "厂名", "厂址", "产地", "经销商", "种类", "进货日期", "检验日期"}));
         for (const char* hidden : {"hl", "bzh", "sb", "scsj", "sc"}) QCOMPARE(columnOf(pendant, hidden), -1);
-        ui::DataWindow products(nullptr, "dw_1", "datawin_pmmc");
+        ui::DataGrid products(nullptr, "dw_1", "datawin_pmmc");
         QCOMPARE(products.table()->model()->headerData(0, Qt::Horizontal).toString(), QString());
-        ui::DataWindow distributors(nullptr, "dw_1", "datawin_jxs");
+        ui::DataGrid distributors(nullptr, "dw_1", "datawin_jxs");
         QCOMPARE(distributors.table()->horizontalHeader()->font().pointSize(), 9);
         QCOMPARE(distributors.table()->font().pointSize(), 8);
     }
@@ -234,7 +234,7 @@ private slots:
     }
 
     void cellsShowTheirColumnFormats() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         QCOMPARE(cell(w, 1, "zsh").data().toString(), QStringLiteral("G1"));  // certificate order
         QCOMPARE(cell(w, 2, "zl").data().toString(), QStringLiteral("2.500"));
         QCOMPARE(cell(w, 2, "jg").data().toString(), QStringLiteral("1,234.5"));
@@ -264,11 +264,11 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         const std::string name = column.toStdString();
-        const Value before = w.item(1, w.def().columnIndex(name));
+        const Value before = w.view().item(1, engine::ColumnIndex(w.def().columnIndex(name)));
         const bool accepted = modelOf(w).setData(cell(w, 1, name.c_str()), typed, Qt::EditRole);
-        const Value after = w.item(1, w.def().columnIndex(name));
+        const Value after = w.view().item(1, engine::ColumnIndex(w.def().columnIndex(name)));
         if (stored.isEmpty()) {
             QVERIFY(!accepted);
             QVERIFY(after == before);
@@ -287,7 +287,7 @@ private slots:
     }
 
     void checkBoxStoresOneOrZeroAndCodeListStoresEntries() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         ui::grid::GridModel& m = modelOf(w);
         const QModelIndex box = cell(w, 1, "gjzl");
         QVERIFY(m.flags(box) & Qt::ItemIsUserCheckable);
@@ -314,7 +314,7 @@ private slots:
     void dropDownListsTheChildRowsReadThroughTheGridsTransaction() {
         insertMaterial("足金", "999", "500");
         insertMaterial("铂金", "950", "300.5");
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         insertMaterial("白银", "925", "6");  // after the retrieve: not listed until the next one
         sqlca().commit();
 
@@ -340,7 +340,7 @@ private slots:
     }
 
     void readOnlyColumnOpensNoEditor() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         const QModelIndex zsh = cell(w, 1, "zsh");
         QVERIFY(!(modelOf(w).flags(zsh) & Qt::ItemIsEditable));
         QVERIFY(!openEditor<QLineEdit>(w, zsh));
@@ -349,7 +349,7 @@ private slots:
     }
 
     void totalsLineShowsAndFollowsChanges() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         QVERIFY(w.totalsLine()->isVisible());
         QVERIFY(w.totalsLine()->geometry().top() >= w.table()->geometry().bottom());
         QCOMPARE(totalUnder(w, "zsh"), QStringLiteral("小计"));
@@ -371,7 +371,7 @@ private slots:
     }
 
     void accepttextCommitsTheOpenEditor() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         QCOMPARE(w.accepttext(), 1);  // nothing open
 
         auto* edit = openEditor<QLineEdit>(w, cell(w, 2, "zl"));
@@ -401,7 +401,7 @@ private slots:
     }
 
     void refusedTextComesBackInTheEditor() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         auto* edit = openEditor<QLineEdit>(w, cell(w, 1, "zl"));
         QVERIFY(edit);
         edit->setText(QStringLiteral("1.2.3"));
@@ -413,7 +413,7 @@ private slots:
     }
 
     void frozenColumnsStayWhileScrollingSideways() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         w.resize(300, 200);
         w.setFrozenColumns(1);
         QCoreApplication::processEvents();
@@ -434,61 +434,7 @@ private slots:
         w.setFrozenColumns(0);
         QVERIFY(!frozen->isVisible());
     }
-
-    // Prints (does not assert) what a whole-column replace over 100,000 rows
-    // costs with the grid shown, beside the engine alone.
-    void wholeColumnReplaceOver100000Rows() {
-        const long rows = 100000;
-        const std::string path = test::workDir() + "/rows.txt";
-        {
-            std::ofstream file(path);
-            for (long r = 0; r < rows; ++r)
-                file << "Z" << r << "\t足金手链\tJZ\t足金\t1.25\t1000\t3.5\t0\t2024-03-07 15:30:45\t未售出\n";
-        }
-        auto replace = [&](engine::DataView& view) {
-            QElapsedTimer clock;
-            clock.start();
-            for (long r = 1; r <= rows; ++r) view.setitem(r, 6, Value(Decimal(7)));
-            QCoreApplication::processEvents();
-            return clock.elapsed();
-        };
-        engine::DataStore alone("grid_gj");
-        QCOMPARE(alone.importfile(path), rows);
-        const qint64 engineOnly = replace(alone);
-
-        grid = std::make_unique<ui::DataWindow>(nullptr, "dw_1", "grid_gj");
-        grid->resize(900, 500);
-        grid->show();
-        QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(grid->importfile(path), rows);
-        QCoreApplication::processEvents();
-        QCOMPARE(grid->table()->model()->rowCount(), int(rows));
-        const qint64 imported = clock.elapsed();
-        const qint64 withGrid = replace(*grid);
-        clock.restart();
-        grid->table()->scrollToBottom();
-        grid->repaint();
-        const qint64 scrolled = clock.elapsed();
-        QCOMPARE(totalUnder(*grid, "fy"), QStringLiteral("700000.00"));
-        QCOMPARE(totalUnder(*grid, "mc"), QStringLiteral("100000"));
-        qInfo("%s: setitem over %ld rows: %lld ms with the grid shown (engine alone %lld ms); import %lld ms; "
-              "scroll to the last row and repaint %lld ms",
-              test::driverName(), rows, withGrid, engineOnly, imported, scrolled);
-
-        const QString shot = qEnvironmentVariable("VANDRA_GRID_SCREENSHOT");
-        if (!shot.isEmpty()) {
-            grid->setFrozenColumns(1);
-            grid->table()->scrollTo(grid->table()->model()->index(0, 0));
-            QCoreApplication::processEvents();
-            grid->grab().save(shot);
-            grid->table()->horizontalScrollBar()->setValue(grid->table()->horizontalScrollBar()->maximum());
-            QCoreApplication::processEvents();
-            grid->grab().save(QString(shot).replace(QStringLiteral(".png"), QStringLiteral("-sideways.png")));
-        }
-    }
 };
 
-QTEST_MAIN(DataWindowTest)
-#include "test_datawindow.moc"
+QTEST_MAIN(DataGridTest)
+#include "test_data_grid.moc"

@@ -1,4 +1,4 @@
-#include "ui/datawindow.h"
+#include "ui/data_grid.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -12,7 +12,7 @@ namespace vandra::ui {
 
 // The pieces of a grid, top to bottom: the table of rows (with its frozen
 // columns), the totals line, the sideways scroll bar shared by both.
-struct DataWindow::Parts {
+struct DataGrid::Parts {
     explicit Parts(const engine::DataView& view) : drops(view) {}
     grid::DropSources drops;
     grid::GridModel* model = nullptr;
@@ -21,11 +21,13 @@ struct DataWindow::Parts {
     QScrollBar* sideways = nullptr;
 };
 
-DataWindow::DataWindow(QWidget* parent, const QString& name, const std::string& definitionName)
-    : QWidget(parent), engine::DataView(definitionName), p(std::make_unique<Parts>(*this)) {
+DataGrid::DataGrid(QWidget* parent, const QString& name, const std::string& definitionName)
+    : QWidget(parent),
+      view_(std::make_unique<engine::DataView>(definitionName)),
+      p(std::make_unique<Parts>(*view_)) {
     setObjectName(name);
     setAccessibleName(name);
-    p->model = new grid::GridModel(*this, &p->drops, this, this);
+    p->model = new grid::GridModel(*view_, &p->drops, this, this);
     p->table = new grid::GridTable(*p->model, this);
     p->totals = new grid::TotalsLine(*p->table, *p->model, this);
     p->sideways = new QScrollBar(Qt::Horizontal, this);
@@ -33,19 +35,19 @@ DataWindow::DataWindow(QWidget* parent, const QString& name, const std::string& 
     layOut();
     setFocusProxy(p->table);
     applyDefinition();
-    connect(p->model, &grid::GridModel::definitionChanged, this, &DataWindow::applyDefinition);
-    setAcceptTextHandler([this] { return p->table->acceptOpenEditor(); });
+    connect(p->model, &grid::GridModel::definitionChanged, this, &DataGrid::applyDefinition);
+    view_->setAcceptTextHandler([this] { return p->table->acceptOpenEditor(); });
 }
 
-DataWindow::~DataWindow() {
-    // The model listens to this data view: it must go before the view does.
-    setAcceptTextHandler({});
+DataGrid::~DataGrid() {
+    // The model listens to the data view: it must go before the view does.
+    view_->setAcceptTextHandler({});
     delete p->table;
     delete p->totals;
     delete p->model;
 }
 
-void DataWindow::layOut() {
+void DataGrid::layOut() {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -54,15 +56,15 @@ void DataWindow::layOut() {
     column->addWidget(p->sideways);
 }
 
-void DataWindow::applyDefinition() {
-    if (!hasDefinition()) return;
+void DataGrid::applyDefinition() {
+    if (!view_->hasDefinition()) return;
     p->table->applyDefinition(def());
     p->totals->setFont(p->table->font());
     p->totals->placeTotals();
 }
 
-QTableView* DataWindow::table() const { return p->table; }
-QWidget* DataWindow::totalsLine() const { return p->totals; }
-void DataWindow::setFrozenColumns(int count) { p->table->setFrozenColumns(count); }
+QTableView* DataGrid::table() const { return p->table; }
+QWidget* DataGrid::totalsLine() const { return p->totals; }
+void DataGrid::setFrozenColumns(int count) { p->table->setFrozenColumns(count); }
 
 }  // namespace vandra::ui

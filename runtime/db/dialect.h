@@ -1,0 +1,48 @@
+#pragma once
+// What differs between the databases the program runs on, in one place. The
+// transaction reads the DBMS name once at connect and picks its dialect;
+// nothing else asks which database it is. A DBMS without a dialect here is
+// refused at connect with unsupportedDbmsText(), never sent another
+// database's SQL. Adding a database means a class in dialect.cpp, its setup
+// in the scripts and its case in the test fixture.
+#include <string>
+
+#include "db/db_error.h"
+#include "values/value.h"
+
+namespace vandra {
+
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+
+    // The product name the driver reports ("SQLite", "PostgreSQL").
+    virtual const char* name() const = 0;
+
+    // A condition true when `column` equals the next parameter, nulls included.
+    virtual std::string sameAsParameter(const std::string& column) const = 0;
+
+    // A column of CREATE TABLE: text(width) counts GBK bytes, decimals are
+    // NUMERIC(precision, scale), date-times keep whole seconds.
+    virtual std::string columnDefinition(const std::string& column, ColumnType type, int width, int precision,
+                                         int scale) const = 0;
+
+    // Whether many rows go in one UPDATE ... FROM (VALUES ...) RETURNING,
+    // whose returned row numbers show which rows matched.
+    virtual bool batchesUpdates() const { return false; }
+    // A parameter marker typed for a VALUES list (only where batches are used).
+    virtual std::string typedParameter(ColumnType type) const;
+    // A condition true when two expressions are equal, nulls included.
+    virtual std::string sameAs(const std::string& left, const std::string& right) const = 0;
+
+    // Whether the failure is a duplicate primary key.
+    virtual bool isDuplicateKey(const DbError& e) const = 0;
+};
+
+// The dialect of the DBMS the driver names, or nullptr when not supported.
+const Dialect* dialectFor(const std::string& dbmsName);
+
+// The message of a connect to a database the program cannot work with.
+std::string unsupportedDbmsText(const std::string& dbmsName);
+
+}  // namespace vandra

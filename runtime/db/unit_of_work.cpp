@@ -1,0 +1,62 @@
+#include "db/unit_of_work.h"
+
+namespace vandra {
+
+ConnectionClaim::ConnectionClaim(Transaction& tx, std::string what) : tx_(tx), what_(std::move(what)) {
+    if (!tx_.claim_.empty()) {
+        heldBy_ = tx_.claim_;
+        return;
+    }
+    tx_.claim_ = what_.empty() ? std::string("处理数据") : what_;
+    held_ = true;
+    if (tx_.connectionDead() && tx_.connect() == 0) reconnected_ = true;
+}
+
+ConnectionClaim::~ConnectionClaim() {
+    if (held_) tx_.claim_.clear();
+}
+
+std::string ConnectionClaim::refusalText() const { return "正在" + heldBy_ + "，请稍候。"; }
+
+bool ConnectionClaim::recoverConnection() {
+    if (!held_ || !tx_.connected()) return false;
+    const bool lost = tx_.connectionDead() || tx_.lastError().connectionClass();
+    if (!lost) return false;
+    const DbError why = tx_.lastError();
+    tx_.disconnect();
+    if (tx_.connect() != 0) return false;
+    tx_.record(DbStatus::failed(why));  // the failure that led here stays readable
+    reconnected_ = true;
+    return true;
+}
+
+UnitOfWork::UnitOfWork(Transaction& tx, std::string what) : own_(std::in_place, tx, std::move(what)) {
+    claim_ = &*own_;
+    if (begun()) ++tx.openUnits_;
+}
+
+UnitOfWork::UnitOfWork(ConnectionClaim& claim) : claim_(&claim) {
+    if (begun()) ++transaction().openUnits_;
+}
+
+UnitOfWork::~UnitOfWork() {
+    if (begun() && !ended_) finish(false);
+    if (begun()) --transaction().openUnits_;
+}
+
+DbStatus UnitOfWork::finish(bool commitWork) {
+    if (!begun()) return DbStatus::failed(claim_->refusalText());
+    if (ended_) return DbStatus::failed("数据库事务已经结束。");
+    ended_ = true;
+    Transaction& tx = transaction();
+    if (!tx.connected()) return DbStatus::failed("没有连接数据库");
+    const DbStatus status = tx.end(commitWork);
+    if (!status.ok() && commitWork) tx.end(false);  // nothing of a failed commit may stay pending
+    return status;
+}
+
+DbStatus UnitOfWork::commit() { return finish(true); }
+
+DbStatus UnitOfWork::rollback() { return finish(false); }
+
+}  // namespace vandra
