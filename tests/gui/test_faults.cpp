@@ -51,7 +51,8 @@ class FaultsTest : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        test::ScriptedDialogs dropUnsaved;  // answers 是 when a window asks about unsaved rows
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::processEvents();
     }
 
@@ -68,9 +69,11 @@ private slots:
         QCOMPARE(dialogs.messages.size(), size_t(1));
         const QString text = dialogs.messages[0].text;
         QCOMPARE(dialogs.messages[0].title, QStringLiteral("提示："));
-        QVERIFY2(text.startsWith(QStringLiteral("共存入2条记录。\n未能存入2条：\n第3行：")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("第4行：")), qPrintable(text));
-        QCOMPARE(count("SELECT COUNT(*) FROM xql"), 2LL);  // the rows before stay stored and committed
+        // The lost connection is made afresh: the row it cut off is tried once
+        // more (and cut off again by the trigger), the row after it is stored.
+        QVERIFY2(text.startsWith(QStringLiteral("共存入3条记录。\n未能存入1条：\n第3行：")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("与数据库的连接曾经中断，已重新连接。")), qPrintable(text));
+        QCOMPARE(count("SELECT COUNT(*) FROM xql"), 3LL);  // the rows before stay stored and committed
         QCOMPARE(w->findChild<ui::DataGrid*>("dw_1")->rowcount(), 4L);  // nothing dropped from the grid
 
         // A CONNECT (as the gemstone save issues) connects afresh once the server has gone.
@@ -101,7 +104,8 @@ private slots:
         click(w, "cb_5");
         QCOMPARE(dialogs.messages.size(), size_t(1));
         QCOMPARE(dialogs.messages[0].title, QStringLiteral("提示："));
-        QVERIFY(!dialogs.messages[0].text.isEmpty());
+        QVERIFY2(dialogs.messages[0].text.endsWith(QStringLiteral("与数据库的连接曾经中断，已重新连接。")),
+                 qPrintable(dialogs.messages[0].text));
         QCOMPARE(grid->modifiedCount(), 3L);  // still marked for saving
         QCOMPARE(count("SELECT COUNT(*) FROM xql WHERE fy IS NOT NULL"), 0LL);
     }

@@ -28,6 +28,7 @@ public:
 };
 
 void closeAll() {
+    test::ScriptedDialogs dropUnsaved;  // answers 是 when a window asks about unsaved rows
     for (QWidget* w : QApplication::topLevelWidgets()) w->close();
     QCoreApplication::processEvents();
 }
