@@ -31,6 +31,12 @@ bool Progress::step(long long done) {
             lastPercent_ = percent;
             dialog_->setValue(std::min(percent, 99));
         }
+        // The windows stay drawn (and presses elsewhere are answered) before
+        // the dialog shows; the dialog itself handles events once shown.
+        if (!dialog_->isVisible() && sinceUpdate_.elapsed() >= 100) {
+            sinceUpdate_.restart();
+            QCoreApplication::processEvents();
+        }
     }
     return !dialog_->wasCanceled();
 }

@@ -2,6 +2,9 @@
 // through them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine/dataview.h"
 #include "model/definitions.h"
 #include "support/testdb.h"
@@ -144,4 +147,53 @@ TEST(Definitions, CodeTablesAreReadWithTheGridThatDropsThemDown) {
     store.settransobject(tx);
     EXPECT_EQ(store.retrieve(), 1) << store.lastError();
     EXPECT_EQ(store.getitemstring(1, engine::ColumnIndex(0)), "金艺");
+}
+
+// A definition naming a column or child definition it does not have is
+// refused when registered, naming the reference, not left to vanish later.
+TEST(Definitions, BrokenReferencesAreRefused) {
+    model::registerDefinitions();
+    auto base = [] {
+        engine::Definition d;
+        d.name = "broken_refs";
+        d.table = "gj";
+        d.columns = {{"zsh", ColumnType::Text, 20}, {"zl", ColumnType::Decimal}};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(engine::Definition&)> spoil;
+    };
+    const Case cases[] = {
+        {"sort", [](engine::Definition& d) { d.sort = {"zhs"}; }},
+        {"key", [](engine::Definition& d) { d.key = {"id"}; }},
+        {"display", [](engine::Definition& d) { d.display = {{"mc", "名称"}}; }},
+        {"total", [](engine::Definition& d) {
+             engine::Total t;
+             t.kind = engine::Total::Kind::Sum;
+             t.column = "sj";
+             d.totals = {t};
+         }},
+    };
+    for (const Case& c : cases) {
+        engine::Definition d = base();
+        c.spoil(d);
+        try {
+            engine::registerDefinition(d);
+            ADD_FAILURE() << c.what << " reference accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
+        }
+    }
+    // A drop-down to a definition that does not exist fails the check of all.
+    engine::Definition drop = base();
+    engine::DisplayColumn pm{"zsh", "编号"};
+    pm.style = engine::EditStyle::DropDown;
+    pm.dropDefinition = "datawin_nowhere";
+    pm.dropDataColumn = pm.dropDisplayColumn = "pm";
+    drop.display = {pm};
+    engine::registerDefinition(drop);
+    EXPECT_THROW(engine::checkDefinitionReferences(), std::invalid_argument);
+    engine::registerDefinition(base());  // leaves the registry sound for the other tests
+    EXPECT_NO_THROW(engine::checkDefinitionReferences());
 }

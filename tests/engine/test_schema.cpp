@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "db/catalog.h"
 #include "model/schema.h"
 #include "support/testdb.h"
@@ -58,4 +60,28 @@ TEST(Schema, ExistingTablesAreLeftAlone) {
     bool exists = false;
     EXPECT_TRUE(tableExists(tx, "xql", exists).ok() && exists);
     ASSERT_EQ(model::createMissingTables(tx), 0);  // a second run changes nothing
+}
+
+// Copies of the program started together on an empty database all start:
+// the one that loses the race waits and finds the tables made.
+TEST(Schema, CopiesStartedTogetherOnAnEmptyDatabaseAllCreateOrFindTheTables) {
+    test::freshDatabase();
+    constexpr int kCopies = 3;
+    std::vector<std::unique_ptr<Transaction>> copies;
+    for (int i = 0; i < kCopies; ++i) {
+        copies.push_back(std::make_unique<Transaction>());
+        test::connectOther(*copies.back());
+    }
+    std::vector<int> results(kCopies, -2);
+    std::vector<std::string> texts(kCopies);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kCopies; ++i)
+        threads.emplace_back([&, i] {
+            results[size_t(i)] = model::createMissingTables(*copies[size_t(i)]);
+            texts[size_t(i)] = copies[size_t(i)]->sqlerrtext;
+        });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < kCopies; ++i) EXPECT_EQ(results[size_t(i)], 0) << texts[size_t(i)];
+    bool exists = false;
+    EXPECT_TRUE(tableExists(*copies[0], "xql", exists).ok() && exists);
 }

@@ -91,3 +91,15 @@ TEST_F(TransactionTest, RollbackUndoes) {
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM xql"), "0");
 }
+
+// The dialect comes from the driver's DBMS name; a DBMS without one gets a
+// message of its own instead of another database's SQL.
+TEST_F(TransactionTest, DialectFollowsTheDbmsAndAnUnsupportedOneIsNamed) {
+    EXPECT_STREQ(sqlca().dialect().name(),
+                 test::driver() == test::Driver::PostgreSQL ? "PostgreSQL" : "SQLite");
+    EXPECT_EQ(dialectFor("MySQL"), nullptr);
+    EXPECT_EQ(dialectFor(""), nullptr);
+    const std::string text = unsupportedDbmsText("MySQL");
+    EXPECT_NE(text.find("MySQL"), std::string::npos);
+    EXPECT_NE(text.find("不受本程序支持"), std::string::npos);
+}
