@@ -34,7 +34,8 @@ i128 divideRounded(i128 v, int n) {
     const i128 d = pow10(n);
     i128 q = v / d;
     const i128 r = absValue(v % d);
-    if (r * 2 >= d) q += (v < 0 ? -1 : 1);
+    // r >= d - r rather than 2r >= d: at n = 38 twice the remainder leaves the 128-bit range.
+    if (r >= d - r) q += (v < 0 ? -1 : 1);
     return q;
 }
 
