@@ -116,6 +116,17 @@ std::string Decimal::toString() const {
     return digits;
 }
 
+std::string Decimal::toFixed(int places) const {
+    places = std::max(places, 0);
+    const Decimal rounded = round(places);  // never more than `places` places
+    std::string text = rounded.toString();
+    if (rounded.scale_ < places) {
+        if (rounded.scale_ == 0) text += '.';
+        text.append(size_t(places - rounded.scale_), '0');
+    }
+    return text;
+}
+
 Decimal Decimal::round(int places) const {
     places = std::max(places, 0);
     if (places >= scale_) return *this;

@@ -220,6 +220,8 @@ private slots:
         QTest::newRow("date-time general") << "[general]" << "2024-12-31 23:59:59" << "2024-12-31 23:59:59";
         QTest::newRow("text under a number format") << "0.00" << "A001" << "A001";
         QTest::newRow("null") << "0.000" << "" << "";
+        QTest::newRow("38 digits keep two places") << "0.00" << "99999999999999999999999999999999999999"
+                                                   << "99999999999999999999999999999999999999.00";
     }
     void formatsShowValues() {
         QFETCH(QString, format);
@@ -368,6 +370,23 @@ private slots:
         QCOMPARE(totalUnder(w, "mc"), QStringLiteral("0"));
         QCOMPARE(totalUnder(w, "fy"), QStringLiteral("0.00"));
         QCOMPARE(w.table()->model()->rowCount(), 0);
+    }
+
+    // A sum that cannot carry its places within 38 digits is shown without them
+    // being lost; one that leaves the decimal range shows "###" and comes back
+    // once the rows allow it. Painting never throws.
+    void totalsBeyondTheDecimalRange() {
+        ui::DataWindow& w = retrievedGrid();
+        QCOMPARE(w.setitem(2, "fy", Value()), 1);
+        QCOMPARE(w.setitem(1, "fy", dec("1000000000000000000000000000000000000")), 1);
+        QCOMPARE(totalUnder(w, "fy"), QStringLiteral("1000000000000000000000000000000000000.00"));
+        w.grab();
+        QCOMPARE(w.setitem(2, "fy", dec("99999999999999999999999999999999999999")), 1);
+        QCOMPARE(totalUnder(w, "fy"), QStringLiteral("###"));
+        w.grab();
+        QCOMPARE(w.setitem(2, "fy", dec("10.005")), 1);
+        QCOMPARE(w.setitem(1, "fy", dec("0.5")), 1);
+        QCOMPARE(totalUnder(w, "fy"), QStringLiteral("10.51"));
     }
 
     void accepttextCommitsTheOpenEditor() {

@@ -253,20 +253,39 @@ private slots:
         QVERIFY(dialogs->messages.empty());
     }
 
-    void numbersBeyondTheDecimalRangeStopComputeWithAMessage() {
+    // Every row is computed and checked before anything is stored: a row whose
+    // results leave the decimal range, or fit it but not their NUMERIC(15,4)
+    // column, stops the pass with its row number and no row gets a result.
+    void resultsTooLargeStopComputeBeforeAnythingIsStored() {
         const Value huge = dec("99999999999.9999");
-        QCOMPARE(seed("gj", {item("A001", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("2")}}),
-                             item("A002", "2024-03-01 10:00:00", {{"jj", huge}, {"zl", huge}, {"xs", huge}}),
-                             item("A003", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("3")}})}),
-                 QString());
-        openWindow();
-        fetch("2024-03-01", "2024-03-01");
-        click(w, "cb_4");
-        QCOMPARE(dialogs->messages.size(), size_t(1));
-        QCOMPARE(dialogs->messages[0].title, kNotice);
-        QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
-        QCOMPARE(number(1, "jg"), QStringLiteral("200"));  // rows before it keep their results
-        QCOMPARE(number(2, "jg"), QStringLiteral("(null)"));
+        const struct {
+            const char* name;
+            Cells inputs;
+        } cases[] = {
+            {"beyond the decimal range", {{"jj", huge}, {"zl", huge}, {"xs", huge}}},
+            // jg about 10^33 and sj about 10^37: within 38 digits, far beyond the column.
+            {"beyond the column", {{"jj", dec("99999999999")}, {"zl", dec("99999999999")},
+                                   {"xs", dec("99999999999")}, {"zk", dec("9999")}}},
+            {"one digit beyond the column", {{"jj", dec("99999999999")}, {"zl", dec("2")}}},
+        };
+        for (const auto& c : cases) {
+            cleanup();
+            init();
+            QCOMPARE(seed("gj", {item("A001", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("2")}}),
+                                 item("A002", "2024-03-01 10:00:00", c.inputs),
+                                 item("A003", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("3")}})}),
+                     QString());
+            openWindow();
+            fetch("2024-03-01", "2024-03-01");
+            click(w, "cb_4");
+            w->grab();  // the grid and its totals line paint whatever the rows hold
+            QVERIFY2(dialogs->messages.size() == 1, c.name);
+            QCOMPARE(dialogs->messages[0].title, kNotice);
+            QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
+            for (long row = 1; row <= 3; ++row)
+                for (const char* column : {"jg", "sj", "sy"}) QCOMPARE(number(row, column), QStringLiteral("(null)"));
+            QVERIFY2(!dw()->isModified(1) && !dw()->isModified(2), c.name);
+        }
     }
 
     void failedStatementsAreReportedAndLeaveTheConnectionUsable() {
