@@ -1,5 +1,7 @@
 #include "reception/item_insert.h"
 
+#include "values/excerpt.h"
+
 namespace vandra::reception {
 namespace {
 
@@ -23,7 +25,7 @@ std::string driverMessage(const Transaction& tx) {
 }
 
 std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
-    if (isDuplicateKey(tx)) return "编号已存在：" + record.zsh.value_or("");
+    if (isDuplicateKey(tx)) return "编号已存在：" + excerpt(record.zsh.value_or(""));
     return driverMessage(tx);
 }
 

@@ -1,6 +1,7 @@
 #include "reception/reception_record.h"
 
 #include "model/tables.h"
+#include "values/excerpt.h"
 
 namespace vandra::reception {
 
@@ -20,7 +21,7 @@ void readMassText(ReceptionRecord& record, const std::optional<std::string>& tex
     record.zl.reset();
     if (!text || text->find_first_not_of(" \t") == std::string::npos) return;
     record.zl = Decimal::parse(*text);
-    if (!record.zl) record.refusal = labelOf(grid, "zl") + "不是数字：" + *text;
+    if (!record.zl) record.refusal = labelOf(grid, "zl") + "不是数字：" + excerpt(*text);
 }
 
 namespace {
@@ -36,7 +37,7 @@ std::optional<std::string> massOutOfRange(const NDecimal& zl, const engine::Defi
     if (!zl || zl->fits(model::kDecimalPrecision, model::kDecimalScale)) return std::nullopt;
     const int integerPlaces = model::kDecimalPrecision - model::kDecimalScale;
     return labelOf(grid, "zl") + "超出范围（最多" + std::to_string(integerPlaces) + "位整数、" +
-           std::to_string(model::kDecimalScale) + "位小数）：" + zl->toString();
+           std::to_string(model::kDecimalScale) + "位小数）：" + excerpt(zl->toString());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/textdecode.h"
+#include "values/excerpt.h"
 
 namespace vandra::engine {
 namespace {
@@ -46,7 +47,7 @@ public:
         }
         for (size_t c = 0; c < fields_.size(); ++c)
             if (!addField(def_.columns[c], fields_[c])) {
-                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + "无法识别：" + std::string(fields_[c]);
+                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + "无法识别：" + excerpt(fields_[c]);
                 return false;
             }
         out.push_back({encoder_.take(), nullptr, 0, true});

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/updatesql.h"
+#include "values/excerpt.h"
 
 namespace vandra::engine {
 namespace {
@@ -30,7 +31,8 @@ std::string keyText(const Definition& def, const RowStore& rows, size_t row) {
         const int c = def.columnIndex(k);
         if (c < 0) continue;
         if (!out.empty()) out += "，";
-        out += labelOf(def, size_t(c)) + " " + asText(decodeCell(rows.originalCell(row, c))).value_or("（空）");
+        const auto key = asText(decodeCell(rows.originalCell(row, c)));
+        out += labelOf(def, size_t(c)) + " " + (key ? excerpt(*key) : "（空）");
     }
     return out;
 }

@@ -253,6 +253,19 @@ TEST_F(DataViewTest, ValuesThatDoNotFitTheirColumnAreRefusedBeforeAnythingIsSent
     EXPECT_EQ(scalar("SELECT jxs FROM xql WHERE zsh = ?", "A003"), "香港周大福珠宝金行有");
 }
 
+TEST_F(DataViewTest, SaveMessagesQuoteAtMostFortyCharactersOfAKey) {
+    DataStore ds("datawin_jk_xql");
+    ds.settransobject(tx);
+    std::string line(100000, 'K');
+    line += std::string(ds.def().columns.size() - 1, '\t');
+    const std::string path = test::workDir() + "/long-key.txt";
+    std::ofstream(path, std::ios::binary) << line;
+    ASSERT_EQ(ds.importfile(path), 1) << ds.lastError();
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_EQ(ds.lastError(), "第1行证书号超过20字节（证书号 " + std::string(40, 'K') + "…），未能存盘。");
+    ASSERT_EQ(tx.rollback(), 0);
+}
+
 TEST_F(DataViewTest, WhatSqliteKeepsBeyondTheSchemaIsReadWhole) {
     if (test::driver() != test::Driver::SQLite) GTEST_SKIP() << "PostgreSQL refuses such values";
     // SQLite checks neither widths nor dates: a remark far wider than its

@@ -116,6 +116,9 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
         {"bad-mass", join({"1", "B001", kTianRanZuanShi, "0,53g", "", "", "", "", "", "", "", "", "2024-03-07", "",
                            kXiangQian}) + "\n",
          "datawin_bs", "第1行总质量无法识别：0,53g"},
+        // A field is quoted by its first 40 characters, however long it is.
+        {"huge-date", diamond("D001", "2024-03-07" + std::string(10 << 20, '0')) + "\n", "datawin_zs",
+         "第1行检验日期无法识别：2024-03-07" + std::string(30, '0') + "…"},
         {"bom-then-invalid", "\xef\xbb\xbf" + utf8(good) + "\n" + good + "\n", "datawin_zs",
          "第2行含有无法识别的字符（文件应为UTF-8编码）"},
     };

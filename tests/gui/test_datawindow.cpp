@@ -261,6 +261,8 @@ private slots:
         QTest::newRow("impossible date") << "jyrq" << "2024-13-45 99:00:00" << "";
         QTest::newRow("text") << "mc" << "铂金吊坠" << "铂金吊坠";
         QTest::newRow("text wider than its column") << "mc" << "一二三四五六七八九十一" << "";
+        QTest::newRow("pasted megabyte") << "mc" << QString(1 << 20, QLatin1Char('x')) << "";
+        QTest::newRow("pasted megabyte number") << "zl" << QString(1 << 20, QLatin1Char('9')) << "";
     }
     void typedTextIsStoredTypedOrRefused() {
         QFETCH(QString, column);
@@ -278,7 +280,9 @@ private slots:
             QCOMPARE(dialogs->messages.size(), size_t(1));
             QCOMPARE(dialogs->messages[0].title, QStringLiteral("提示："));
             QVERIFY2(dialogs->messages[0].text.startsWith(QStringLiteral("第1行")), qPrintable(dialogs->messages[0].text));
-            QVERIFY(dialogs->messages[0].text.contains(typed));
+            // The message quotes at most 40 characters of what was typed.
+            QVERIFY(dialogs->messages[0].text.contains(typed.size() > 40 ? typed.left(40) + QStringLiteral("…") : typed));
+            QVERIFY(dialogs->messages[0].text.size() < 200);
         } else {
             QVERIFY(accepted);
             QCOMPARE(QString::fromStdString(asText(after).value_or("(null)")), stored);

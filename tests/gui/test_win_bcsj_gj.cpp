@@ -243,6 +243,13 @@ private slots:
             QCOMPARE(number(1, "xs"), QStringLiteral("2"));
             QVERIFY(!dw()->isModified(1));
         }
+        // A pasted megabyte is quoted by its first 40 characters.
+        dialogs->messages.clear();
+        control<QLineEdit>("sle_xs")->setText(QString(1 << 20, QLatin1Char('9')));
+        click(w, "cb_xs");
+        QCOMPARE(dialogs->messages.size(), size_t(1));
+        QCOMPARE(dialogs->messages[0].text,
+                 QStringLiteral("请输入有效的数字：") + QString(40, QLatin1Char('9')) + QStringLiteral("…"));
         dialogs->messages.clear();
         for (const auto& [typed, stored] : {std::pair{" 3 ", "3"}, {"12345678901.1234", "12345678901.1234"},
                                             {"-0.5", "-0.5"}, {"", "0"}}) {

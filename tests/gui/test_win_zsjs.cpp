@@ -205,14 +205,16 @@ private slots:
              diamond("Z005", "天然钻石", "123456789012", "挂件"),
              diamond("", "天然钻石", "0.5", "镶嵌"),
              diamond("Z002", "天然钻石", "0.5", "挂件"),        // already stored above
-             diamond("Z006", "天然钻石", "", "镶嵌")}));        // no mass: stored as NULL
-        QCOMPARE(save(), QStringList{QStringLiteral("共存入2条记录。\n未能存入6条：\n"
+             diamond("Z006", "天然钻石", "", "镶嵌"),           // no mass: stored as NULL
+             diamond("Z007", "天然钻石", std::string(100000, 'g'), "挂件")}));
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入2条记录。\n未能存入7条：\n"
                                                     "第1行：检验结论超过10字节\n"
                                                     "第3行：总质量不是数字：0.5克\n"
                                                     "第4行：总质量超出范围（最多11位整数、4位小数）：12345678901.23456\n"
                                                     "第5行：总质量超出范围（最多11位整数、4位小数）：123456789012\n"
                                                     "第6行：编号为空\n"
-                                                    "第7行：编号已存在：Z002")});
+                                                    "第7行：编号已存在：Z002\n"
+                                                    "第9行：总质量不是数字：gggggggggggggggggggggggggggggggggggggggg…")});
         QCOMPARE(test::storedNumbers("xql"), (std::vector<std::string>{"Z006"}));
         QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z002"}));
         QVERIFY(!test::storedItems("xql")[0].zl);
