@@ -45,11 +45,17 @@ public:
                      std::to_string(def_.columns.size()) + "个。";
             return false;
         }
-        for (size_t c = 0; c < fields_.size(); ++c)
+        for (size_t c = 0; c < fields_.size(); ++c) {
+            if (hasControlCharacter(fields_[c])) {
+                encoder_.clear();
+                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + "含有控制字符：" + excerpt(fields_[c]);
+                return false;
+            }
             if (!addField(def_.columns[c], fields_[c])) {
                 error_ = lineText(line) + labelOf(def_, def_.columns[c]) + "无法识别：" + excerpt(fields_[c]);
                 return false;
             }
+        }
         out.push_back({encoder_.take(), nullptr, 0, true});
         return true;
     }

@@ -116,6 +116,17 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
         {"bad-mass", join({"1", "B001", kTianRanZuanShi, "0,53g", "", "", "", "", "", "", "", "", "2024-03-07", "",
                            kXiangQian}) + "\n",
          "datawin_bs", "第1行总质量无法识别：0,53g"},
+        // Control characters other than the tab between fields: a NUL would make
+        // keys that show alike ("N1\0X" and "N1\0Y") or are cut by the database.
+        {"nul-in-number", good + "\n" + diamond(std::string("N1\0X", 4), "2024-03-08") + "\n", "datawin_zs",
+         "第2行编号含有控制字符：N1\xEF\xBF\xBDX"},
+        {"escape-in-conclusion", join({"1", "B001", "\x1b[31m", "0.5", "", "", "", "", "", "", "", "", "2024-03-07",
+                                       "", kXiangQian}) + "\n",
+         "datawin_bs", "第1行检验结论含有控制字符：\xEF\xBF\xBD[31m"},
+        {"carriage-return-inside-a-line", diamond("D001\rX", "2024-03-08") + "\r\n", "datawin_zs",
+         "第1行编号含有控制字符：D001\xEF\xBF\xBDX"},
+        {"delete-in-utf8-file", utf8(diamond("D001\x7f", "2024-03-08")) + "\n", "datawin_zs",
+         "第1行编号含有控制字符：D001\xEF\xBF\xBD"},
         // A field is quoted by its first 40 characters, however long it is.
         {"huge-date", diamond("D001", "2024-03-07" + std::string(10 << 20, '0')) + "\n", "datawin_zs",
          "第1行检验日期无法识别：2024-03-07" + std::string(30, '0') + "…"},
