@@ -34,6 +34,7 @@ std::optional<std::string> tooWide(const model::Table& table, const std::string&
 }
 
 std::optional<std::string> massOutOfRange(const NDecimal& zl, const engine::Definition& grid) {
+    if (zl && zl->isNegative()) return labelOf(grid, "zl") + "不能为负数：" + excerpt(zl->toString());
     if (!zl || zl->fits(model::kDecimalPrecision, model::kDecimalScale)) return std::nullopt;
     const int integerPlaces = model::kDecimalPrecision - model::kDecimalScale;
     return labelOf(grid, "zl") + "超出范围（最多" + std::to_string(integerPlaces) + "位整数、" +
@@ -49,6 +50,8 @@ std::optional<std::string> refusalOf(const ReceptionRecord& record, const Target
     const model::Table& table = model::table(target.table);
     if (auto why = tooWide(table, "zsh", record.zsh, labelOf(grid, "zsh"))) return why;
     if (auto why = tooWide(table, target.nameColumn, record.jdjg, labelOf(grid, "jdjg"))) return why;
+    if (record.jyrq && record.jyrq->date < kEarliestPickable)
+        return labelOf(grid, "jyrq") + "早于1601年1月1日：" + record.jyrq->toString();
     return massOutOfRange(record.zl, grid);
 }
 

@@ -220,6 +220,21 @@ private slots:
         QVERIFY(!test::storedItems("xql")[0].zl);
     }
 
+    // What an import refuses is refused too when it is typed into the grid afterwards.
+    void typedValuesNoLaterStepCanReachAreRefused() {
+        receive(test::writeCertificateFile("typed", "zs.txt",
+                                           {diamond("Z001", "天然钻石", "0.5", "镶嵌"),
+                                            diamond("Z002", "天然钻石", "0.5", "挂件"),
+                                            diamond("Z003", "天然钻石", "0.5", "挂件")}));
+        QCOMPARE(grid()->setitem(1, "zl", Value(std::string("-0.5"))), 1);
+        QCOMPARE(grid()->setitem(2, "jyrq", Value(*DateTime::parse("1600-12-31 23:59:59"))), 1);
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。\n未能存入2条：\n"
+                                                    "第1行：总质量不能为负数：-0.5\n"
+                                                    "第2行：检验日期早于1601年1月1日：1600-12-31 23:59:59")});
+        QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z003"}));
+        QVERIFY(test::storedNumbers("xql").empty());
+    }
+
     void savingTwiceStoresEachCertificateOnce() {
         const QString path = test::writeCertificateFile(
             "twice", "zs.txt", {diamond("Z001", "天然钻石", "0.5", "镶嵌"), diamond("Z002", "钻石吊坠", "0.7", "挂件")});
