@@ -2,6 +2,7 @@
 
 #include "model/tables.h"
 #include "values/excerpt.h"
+#include "values/gbkchars.h"
 
 namespace vandra::reception {
 
@@ -26,6 +27,12 @@ void readMassText(ReceptionRecord& record, const std::optional<std::string>& tex
 
 namespace {
 
+std::optional<std::string> notGbk(const std::optional<std::string>& value, const std::string& label) {
+    const auto odd = value ? firstNonGbkCharacter(*value) : std::nullopt;
+    if (!odd) return std::nullopt;
+    return label + "含有GBK编码中没有的字符：" + excerpt(*odd);
+}
+
 std::optional<std::string> tooWide(const model::Table& table, const std::string& column,
                                    const std::optional<std::string>& value, const std::string& label) {
     const model::TableColumn* c = table.column(column);
@@ -48,6 +55,8 @@ std::optional<std::string> refusalOf(const ReceptionRecord& record, const Target
     if (!record.refusal.empty()) return record.refusal;
     if (!record.zsh || record.zsh->empty()) return labelOf(grid, "zsh") + "为空";
     const model::Table& table = model::table(target.table);
+    if (auto why = notGbk(record.zsh, labelOf(grid, "zsh"))) return why;
+    if (auto why = notGbk(record.jdjg, labelOf(grid, "jdjg"))) return why;
     if (auto why = tooWide(table, "zsh", record.zsh, labelOf(grid, "zsh"))) return why;
     if (auto why = tooWide(table, target.nameColumn, record.jdjg, labelOf(grid, "jdjg"))) return why;
     if (record.jyrq && record.jyrq->date < kEarliestPickable)

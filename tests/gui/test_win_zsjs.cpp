@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "support/files.h"
 #include "support/gui.h"
 #include "test_reception_support.h"
 #include "ui/datawindow.h"
@@ -232,6 +233,22 @@ private slots:
                                                     "第1行：总质量不能为负数：-0.5\n"
                                                     "第2行：检验日期早于1601年1月1日：1600-12-31 23:59:59")});
         QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z003"}));
+        QVERIFY(test::storedNumbers("xql").empty());
+    }
+
+    // A GB18030 file can hold characters GBK lacks; the save refuses them in
+    // its own words, the same on every database.
+    void charactersGbkLacksAreRefused() {
+        receive(test::writeGbkFile("gb18030.txt",
+                                   {QString::fromStdString(diamond("Z001", "天然钻石\xF0\xA0\x80\x80", "0.5", "挂件")),
+                                    QString::fromStdString(diamond("Z\xE3\x90\x80", "天然钻石", "0.5", "镶嵌")),
+                                    QString::fromStdString(diamond("Z003", "€钻石", "0.5", "挂件"))}));
+        QCOMPARE(grid()->rowcount(), 3L);
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。\n未能存入2条：\n"
+                                                    "第1行：检验结论含有GBK编码中没有的字符：\U00020000\n"
+                                                    "第2行：编号含有GBK编码中没有的字符：\u3400")});
+        QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z003"}));
+        QCOMPARE(test::storedItems("gj")[0].name, std::optional<std::string>("€钻石"));
         QVERIFY(test::storedNumbers("xql").empty());
     }
 
