@@ -1,5 +1,6 @@
 #include "model/definitions.h"
 
+#include <initializer_list>
 #include <set>
 
 #include "engine/definition.h"
@@ -35,6 +36,11 @@ Definition fromTable(const char* name, const char* tableName, const std::set<std
     }
     d.select = "SELECT " + list + " FROM " + t.name;
     return d;
+}
+
+// Masses are never negative: an import refuses a negative one.
+void masses(Definition& d, std::initializer_list<const char*> columns) {
+    for (const char* name : columns) d.columns[size_t(d.columnIndex(name))].nonNegative = true;
 }
 
 // The inspection-date range of the supplement and reception definitions.
@@ -101,6 +107,7 @@ Total sum(const char* column, int places, const char* format = "") {
 Definition pendantItems() {
     Definition d = fromTable("datawin_jk_gj", "gj", {"zsh", "scsj", "sc"});
     byInspectionDate(d);
+    masses(d, {"zl"});
     d.display = {edit("zsh", "证书号", "[general]"),
                  edit("mc", "名称"),
                  dropDown("pm", "品名", "datawin_pmmc", "pm"),
@@ -132,6 +139,7 @@ Definition pendantItems() {
 Definition inlaidItems() {
     Definition d = fromTable("datawin_jk_xql", "xql");
     byInspectionDate(d);
+    masses(d, {"zl", "shz"});
     d.display = {edit("zsh", "证书号", "[general]"),
                  edit("bsmc", "宝石名称"),
                  dropDown("mc", "金名", "datawin_mcmc", "mc"),
@@ -164,6 +172,7 @@ Definition inlaidItems() {
 Definition diamondCertificates() {
     Definition d = fromTable("datawin_zs", "zs_zs");
     byInspectionDate(d);
+    masses(d, {"zl"});  // held as text: a text that reads as a negative number is refused
     d.display = {checkBox("dy", "选择"),      category("syh", "类别"),     edit("zsh", "编号"),
                  edit("jdjg", "检验结论"),    edit("zl", "总质量"),        edit("xz", "形状"),
                  edit("ys", "颜色级别"),      edit("jd", "净度级别"),      edit("tkb", "台宽比"),
@@ -178,6 +187,7 @@ Definition diamondCertificates() {
 Definition gemstoneCertificates() {
     Definition d = fromTable("datawin_bs", "zs_bs");
     byInspectionDate(d);
+    masses(d, {"zl"});
     DisplayColumn mass = edit("zl", "总质量", "###,##0.###");
     mass.style = EditStyle::EditMask;
     mass.mask = "###,##0.###";

@@ -1,5 +1,7 @@
 #include "reception/item_insert.h"
 
+#include "values/excerpt.h"
+
 namespace vandra::reception {
 namespace {
 
@@ -13,7 +15,7 @@ std::string insertSql(const Target& target) {
 
 std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
     const DbError e = tx.lastError();
-    if (tx.dialect().isDuplicateKey(e)) return "编号已存在：" + record.zsh.value_or("");
+    if (tx.dialect().isDuplicateKey(e)) return "编号已存在：" + excerpt(record.zsh.value_or(""));
     return e.firstLine();  // one line per refused row in the summary
 }
 

@@ -1,6 +1,8 @@
 #include "reception/reception_record.h"
 
 #include "model/tables.h"
+#include "values/excerpt.h"
+#include "values/gbkchars.h"
 
 namespace vandra::reception {
 
@@ -20,10 +22,16 @@ void readMassText(ReceptionRecord& record, const std::optional<std::string>& tex
     record.zl.reset();
     if (!text || text->find_first_not_of(" \t") == std::string::npos) return;
     record.zl = Decimal::parse(*text);
-    if (!record.zl) record.refusal = labelOf(grid, "zl") + "不是数字：" + *text;
+    if (!record.zl) record.refusal = labelOf(grid, "zl") + "不是数字：" + excerpt(*text);
 }
 
 namespace {
+
+std::optional<std::string> notGbk(const std::optional<std::string>& value, const std::string& label) {
+    const auto odd = value ? firstNonGbkCharacter(*value) : std::nullopt;
+    if (!odd) return std::nullopt;
+    return label + "含有GBK编码中没有的字符：" + excerpt(*odd);
+}
 
 std::optional<std::string> tooWide(const model::Table& table, const std::string& column,
                                    const std::optional<std::string>& value, const std::string& label) {
@@ -33,10 +41,11 @@ std::optional<std::string> tooWide(const model::Table& table, const std::string&
 }
 
 std::optional<std::string> massOutOfRange(const NDecimal& zl, const engine::Definition& grid) {
+    if (zl && zl->isNegative()) return labelOf(grid, "zl") + "不能为负数：" + excerpt(zl->toString());
     if (!zl || zl->fits(model::kDecimalPrecision, model::kDecimalScale)) return std::nullopt;
     const int integerPlaces = model::kDecimalPrecision - model::kDecimalScale;
     return labelOf(grid, "zl") + "超出范围（最多" + std::to_string(integerPlaces) + "位整数、" +
-           std::to_string(model::kDecimalScale) + "位小数）：" + zl->toString();
+           std::to_string(model::kDecimalScale) + "位小数）：" + excerpt(zl->toString());
 }
 
 }  // namespace
@@ -46,8 +55,12 @@ std::optional<std::string> refusalOf(const ReceptionRecord& record, const Target
     if (!record.refusal.empty()) return record.refusal;
     if (!record.zsh || record.zsh->empty()) return labelOf(grid, "zsh") + "为空";
     const model::Table& table = model::table(target.table);
+    if (auto why = notGbk(record.zsh, labelOf(grid, "zsh"))) return why;
+    if (auto why = notGbk(record.jdjg, labelOf(grid, "jdjg"))) return why;
     if (auto why = tooWide(table, "zsh", record.zsh, labelOf(grid, "zsh"))) return why;
     if (auto why = tooWide(table, target.nameColumn, record.jdjg, labelOf(grid, "jdjg"))) return why;
+    if (record.jyrq && record.jyrq->date < kEarliestPickable)
+        return labelOf(grid, "jyrq") + "早于1601年1月1日：" + record.jyrq->toString();
     return massOutOfRange(record.zl, grid);
 }
 

@@ -33,8 +33,10 @@ std::optional<Target> targetOf(const std::optional<std::string>& syh);
 void readMassText(ReceptionRecord& record, const std::optional<std::string>& text, const engine::Definition& grid);
 
 // Why the record cannot go into the target table, or nothing when it fits:
-// a missing certificate number, a text wider than the target column, a mass
-// that does not fit the decimal columns. Labels come from the grid's definition.
+// a missing certificate number, a character GBK lacks, a text wider than the
+// target column, an inspection date no date picker can show, a negative mass
+// or one that does not fit the decimal columns. Labels come from the grid's
+// definition.
 std::optional<std::string> refusalOf(const ReceptionRecord& record, const Target& target,
                                      const engine::Definition& grid);
 

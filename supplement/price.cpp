@@ -1,5 +1,6 @@
 #include "price.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -97,6 +98,20 @@ bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Co
     return true;
 }
 
+// True when each result fits its column's integer digits (NUMERIC(15,4), or
+// NUMERIC(15,2) for the inlaid price).
+bool resultsFit(const engine::DataView& dw, const PriceResult& r, const Columns& columns) {
+    const NDecimal* values[] = {&r.jg, &r.sj, &r.sy};
+    for (size_t i = 0; i < 3; ++i) {
+        if (columns[i] < 0 || !*values[i]) continue;
+        const engine::ResultColumn& c = dw.def().columns[size_t(columns[i])];
+        if ((*values[i])->integerDigits() > c.precision - c.scale) return false;
+    }
+    return true;
+}
+
+// Every row is computed and checked before the first result is stored, so a
+// pass that stops (a row too large, a cancel) leaves the grid as it was.
 template <class Inputs>
 ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer_list<const char*> inputNames,
                            Inputs (*read)(const engine::DataView&, long, const Columns&),
@@ -104,19 +119,26 @@ ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer
     const Columns inputs = columnsOf(dw, inputNames);
     const Columns results = columnsOf(dw, {kResults[0], kResults[1], kResults[2]});
     ComputeOutcome out;
+    std::vector<PriceResult> computed;
+    computed.reserve(size_t(std::max(rowcount, 0L)));
     for (long xhbl = 1; xhbl <= rowcount; ++xhbl) {
         if (progress && !progress(xhbl - 1)) {
             out.cancelled = true;
             return out;
         }
-        PriceResult r;
         try {
-            r = price(read(dw, xhbl, inputs));
+            computed.push_back(price(read(dw, xhbl, inputs)));
         } catch (const DecimalOverflow&) {
             out.failedRow = xhbl;
             return out;
         }
-        if (!storeResults(dw, xhbl, r, results, out)) return out;
+        if (!resultsFit(dw, computed.back(), results)) {
+            out.failedRow = xhbl;
+            return out;
+        }
+    }
+    for (long xhbl = 1; xhbl <= rowcount; ++xhbl) {
+        if (!storeResults(dw, xhbl, computed[size_t(xhbl - 1)], results, out)) return out;
         out.rows = xhbl;
     }
     return out;

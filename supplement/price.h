@@ -38,8 +38,8 @@ PriceResult inlaidPrice(const InlaidInputs& in);
 struct ComputeOutcome {
     long rows = 0;        // rows given new results
     long failedRow = 0;   // the row at which the pass stopped, 0 when none
-    std::string failedColumn;  // the result column that refused its value; empty when the
-                               // numbers of the row were beyond the decimal range
+    std::string failedColumn;  // the result column that refused its value; empty when a
+                               // result of the row is too large for its column
     std::string error;         // the grid's reason for refusing the value
     bool cancelled = false;
     bool ok() const { return failedRow == 0 && !cancelled; }
@@ -48,10 +48,11 @@ struct ComputeOutcome {
 // Told the number of rows done so far; returning false stops the pass.
 using RowProgress = std::function<bool(long done)>;
 
-// Reads the inputs of every row, computes and stores jg, sj and sy in that
-// order. The pendant pass first puts a cell still being edited into its row;
-// the inlaid pass uses the values as last accepted. Rows already done keep
-// their results when a pass stops early.
+// Reads the inputs of every row and computes jg, sj and sy; only when every
+// row's results fit their columns are they stored, in that order. The pendant
+// pass first puts a cell still being edited into its row; the inlaid pass uses
+// the values as last accepted. A pass that stops early (a row too large, a
+// cancel) stores nothing.
 ComputeOutcome computePendantRows(engine::DataView& dw, const RowProgress& progress = {});
 ComputeOutcome computeInlaidRows(engine::DataView& dw, const RowProgress& progress = {});
 

@@ -11,6 +11,7 @@
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/progress.h"
+#include "values/excerpt.h"
 
 namespace vandra::supplement {
 namespace {
@@ -212,7 +213,7 @@ NDecimal SupplementWindow::entryNumber(const QString& text, const std::string& c
     const NDecimal value = Decimal::parse(trimmed.toStdString());
     const engine::ResultColumn* target = dw_1->def().column(column);
     if (value && (!target || value->fits(target->precision, target->scale))) return value;
-    notice(QStringLiteral("请输入有效的数字：") + text);
+    notice(QStringLiteral("请输入有效的数字：") + QString::fromStdString(excerpt(text.toStdString())));
     return std::nullopt;
 }
 

@@ -201,8 +201,10 @@ int DataView::setitem(long row, ColumnIndex at, const Value& value) {
     const NDecimal old = summed ? cellDecimal(before) : std::nullopt;
     d->rows.set(r, column, typed);
     d->notify([&](DataViewListener& l) { l.cellChanged(row, column); });
-    if (summed && d->totals.change(column, old, asDecimal(typed)))
+    if (summed && d->totals.change(column, old, asDecimal(typed))) {
+        if (d->totals.overflowed()) d->totals.recompute(d->rows);  // the change may have brought it back
         d->notify([](DataViewListener& l) { l.totalsChanged(); });
+    }
     return 1;
 }
 

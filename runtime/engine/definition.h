@@ -26,6 +26,9 @@ struct ResultColumn {
     int precision = 15;     // decimal columns: NUMERIC(precision, scale)
     int scale = 4;
     bool writable = false;  // in the save target's writable set
+    // A mass: an import refuses a negative value (for a text column, a text
+    // that reads as a negative number).
+    bool nonNegative = false;
 };
 
 struct DisplayColumn {

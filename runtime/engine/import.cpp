@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/textdecode.h"
+#include "values/excerpt.h"
 
 namespace vandra::engine {
 namespace {
@@ -45,8 +46,9 @@ public:
             return false;
         }
         for (size_t c = 0; c < fields_.size(); ++c)
-            if (!addField(def_.columns[c], fields_[c])) {
-                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + "无法识别：" + std::string(fields_[c]);
+            if (const char* why = addField(def_.columns[c], fields_[c])) {
+                encoder_.clear();
+                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + why + excerpt(fields_[c]);
                 return false;
             }
         out.push_back({encoder_.take(), nullptr, 0, true});
@@ -62,22 +64,39 @@ private:
         fields_.push_back(rest);
     }
 
-    bool addField(const ResultColumn& c, std::string_view field) {
+    // Adds the field to the row; null, or why the field was refused.
+    const char* addField(const ResultColumn& c, std::string_view field) {
         if (field.empty()) {
             encoder_.addNull();
-            return true;
+            return nullptr;
         }
+        if (hasControlCharacter(field)) return "含有控制字符：";
         switch (c.type) {
-            case ColumnType::Text: encoder_.addText(field); return true;
-            case ColumnType::Decimal:
-                if (auto d = Decimal::parse(field)) return encoder_.addDecimal(*d), true;
-                return encoder_.clear(), false;
-            case ColumnType::DateTime:
-                if (auto t = DateTime::parse(field)) return encoder_.addDateTime(*t), true;
-                return encoder_.clear(), false;
+            case ColumnType::Text:
+                if (c.nonNegative && isNegative(Decimal::parse(field))) return kNegative;
+                encoder_.addText(field);
+                return nullptr;
+            case ColumnType::Decimal: {
+                const auto d = Decimal::parse(field);
+                if (!d) return kUnreadable;
+                if (c.nonNegative && d->isNegative()) return kNegative;
+                encoder_.addDecimal(*d);
+                return nullptr;
+            }
+            case ColumnType::DateTime: {
+                const auto t = DateTime::parse(field);
+                if (!t) return kUnreadable;
+                if (t->date < kEarliestPickable) return "早于1601年1月1日：";
+                encoder_.addDateTime(*t);
+                return nullptr;
+            }
         }
-        return false;
+        return kUnreadable;
     }
+
+    static bool isNegative(const NDecimal& d) { return d && d->isNegative(); }
+    static constexpr const char* kUnreadable = "无法识别：";
+    static constexpr const char* kNegative = "不能为负数：";
 
     const Definition& def_;
     LineDecoder decoder_;

@@ -7,6 +7,8 @@
 #include <span>
 
 #include "engine/updatesql.h"
+#include "values/excerpt.h"
+#include "values/gbkchars.h"
 
 namespace vandra::engine {
 namespace {
@@ -26,7 +28,8 @@ std::string keyText(const Definition& def, const RowStore& rows, size_t row) {
         const int c = def.columnIndex(k);
         if (c < 0) continue;
         if (!out.empty()) out += "，";
-        out += labelOf(def, size_t(c)) + " " + asText(decodeCell(rows.originalCell(row, c))).value_or("（空）");
+        const auto key = asText(decodeCell(rows.originalCell(row, c)));
+        out += labelOf(def, size_t(c)) + " " + (key ? excerpt(*key) : "（空）");
     }
     return out;
 }
@@ -111,6 +114,12 @@ private:
         const uint8_t* cell = rows_.cell(r, int(c));
         if (cellIsNull(cell)) return true;
         const std::string where = "（" + keyText(def_, rows_, r) + "），未能存盘。";
+        if (col.type == ColumnType::Text) {
+            if (const auto odd = firstNonGbkCharacter(cellText(cell))) {
+                error_ = rowText(r) + labelOf(def_, c) + "含有GBK编码中没有的字符：" + excerpt(*odd) + where;
+                return false;
+            }
+        }
         if (col.type == ColumnType::Text && col.width > 0 && gbkWidth(cellText(cell)) > size_t(col.width)) {
             error_ = rowText(r) + labelOf(def_, c) + "超过" + std::to_string(col.width) + "字节" + where;
             return false;

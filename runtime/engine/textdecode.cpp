@@ -31,6 +31,15 @@ bool isValidUtf8(std::string_view s) {
     return true;
 }
 
+bool hasControlCharacter(std::string_view s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0) return true;  // U+0080..U+009F
+    }
+    return false;
+}
+
 FileEncoding detectEncoding(std::string_view bytes, size_t& bomSize) {
     bomSize = 0;
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {

@@ -16,6 +16,11 @@ bool isValidUtf8(std::string_view bytes);
 // leading bytes to skip.
 FileEncoding detectEncoding(std::string_view bytes, size_t& bomSize);
 
+// True when UTF-8 text holds a C0 control character (tab included), DEL or a
+// C1 control: no field of an import may hold one, since such a value shows
+// as something it is not (a NUL ends the text for many readers).
+bool hasControlCharacter(std::string_view utf8);
+
 // Turns one line of the file into UTF-8; false on bytes that are invalid in
 // the file's encoding.
 class LineDecoder {

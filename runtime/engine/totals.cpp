@@ -2,6 +2,21 @@
 
 namespace vandra::engine {
 
+namespace {
+
+// round(sum, places) with exactly `places` places where 38 digits leave room
+// for them; null when rounding up leaves the decimal range.
+Value roundedSum(const Decimal& sum, int places) {
+    try {
+        const Decimal rounded = sum.round(places);
+        return rounded.integerDigits() + places <= 38 ? rounded.withScale(places) : rounded;
+    } catch (const DecimalOverflow&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 void RunningTotals::setDefinition(const Definition& def) {
     def_ = &def;
     sums_.clear();
@@ -44,6 +59,12 @@ bool RunningTotals::sums(int column) const {
     return false;
 }
 
+bool RunningTotals::overflowed() const {
+    for (const Sum& s : sums_)
+        if (s.overflow) return true;
+    return false;
+}
+
 bool RunningTotals::change(int column, const NDecimal& before, const NDecimal& after) {
     bool moved = false;
     for (size_t i = 0; i < sums_.size(); ++i) {
@@ -64,7 +85,7 @@ Value RunningTotals::value(size_t index, size_t rowCount) const {
         case Total::Kind::Sum: {
             const Sum& s = sums_[size_t(sumOfTotal_[index])];
             if (s.overflow) return {};
-            return s.value.round(t.places).withScale(t.places);
+            return roundedSum(s.value, t.places);
         }
     }
     return {};

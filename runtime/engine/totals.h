@@ -19,8 +19,12 @@ public:
     // A cell of `column` went from `before` to `after`; true when a total moved.
     bool change(int column, const NDecimal& before, const NDecimal& after);
     bool sums(int column) const;
+    // A sum has left the decimal range; differences cannot bring it back, a
+    // recompute can (once the rows allow it).
+    bool overflowed() const;
 
-    // The caption, the count or round(sum, places); null if a sum overflowed.
+    // The caption, the count or round(sum, places); null when a sum left the
+    // decimal range. Never throws, so painting the totals line cannot fail.
     Value value(size_t index, size_t rowCount) const;
 
 private:

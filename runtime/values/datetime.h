@@ -37,6 +37,10 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
+// The earliest day the date pickers can show: a date before it could be
+// stored but never chosen in a range, so imports refuse it.
+inline constexpr Date kEarliestPickable{1601, 1, 1};
+
 using NDate = std::optional<Date>;
 using NTime = std::optional<Time>;
 using NDateTime = std::optional<DateTime>;

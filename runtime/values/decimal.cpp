@@ -34,7 +34,8 @@ i128 divideRounded(i128 v, int n) {
     const i128 d = pow10(n);
     i128 q = v / d;
     const i128 r = absValue(v % d);
-    if (r * 2 >= d) q += (v < 0 ? -1 : 1);
+    // r >= d - r rather than 2r >= d: at n = 38 twice the remainder leaves the 128-bit range.
+    if (r >= d - r) q += (v < 0 ? -1 : 1);
     return q;
 }
 
@@ -113,6 +114,17 @@ std::string Decimal::toString() const {
     if (scale_ > 0) digits.insert(digits.end() - scale_, '.');
     if (units_ < 0) digits.insert(digits.begin(), '-');
     return digits;
+}
+
+std::string Decimal::toFixed(int places) const {
+    places = std::max(places, 0);
+    const Decimal rounded = round(places);  // never more than `places` places
+    std::string text = rounded.toString();
+    if (rounded.scale_ < places) {
+        if (rounded.scale_ == 0) text += '.';
+        text.append(size_t(places - rounded.scale_), '0');
+    }
+    return text;
 }
 
 Decimal Decimal::round(int places) const {

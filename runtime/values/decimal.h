@@ -31,8 +31,9 @@ public:
     std::string toString() const;
     // Plain notation without trailing zeros ("504", "0.532").
     std::string toPlainString() const { return normalized().toString(); }
-    // Fixed number of places, rounded half away from zero.
-    std::string toFixed(int places) const { return round(places).withScale(places).toString(); }
+    // Fixed number of places, rounded half away from zero. The places are
+    // written as text, so a value of 38 digits still shows with them.
+    std::string toFixed(int places) const;
 
     Decimal round(int places) const;  // half away from zero
     Decimal normalized() const;       // trailing zeros removed

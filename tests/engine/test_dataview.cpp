@@ -235,6 +235,10 @@ TEST_F(DataViewTest, ValuesThatDoNotFitTheirColumnAreRefusedBeforeAnythingIsSent
         {2, "jg", dec("1.005"), "第2行价格超出范围：整数最多13位，小数最多2位（证书号 A002），未能存盘。"},
         {2, "zl", dec("123456789012"), "第2行重量超出范围：整数最多11位，小数最多4位（证书号 A002），未能存盘。"},
         {3, "bz", text("12345678901234567890123456789012345678901"), "第3行bz超过40字节（证书号 A003），未能存盘。"},
+        // Characters GBK lacks, beyond the BMP and within it: refused alike on every database.
+        {3, "jxs", text("周\xF0\xA0\x80\x80"), "第3行经销商含有GBK编码中没有的字符：\xF0\xA0\x80\x80（证书号 A003），未能存盘。"},
+        {3, "bz", text("\xE3\x90\x80"), "第3行bz含有GBK编码中没有的字符：\xE3\x90\x80（证书号 A003），未能存盘。"},
+        {2, "bz", text("Straße"), "第2行bz含有GBK编码中没有的字符：ß（证书号 A002），未能存盘。"},
     };
     for (const Case& c : cases) {
         DataStore view("datawin_jk_xql");
@@ -248,9 +252,24 @@ TEST_F(DataViewTest, ValuesThatDoNotFitTheirColumnAreRefusedBeforeAnythingIsSent
     // Twenty bytes exactly fit: ten Chinese characters.
     ASSERT_EQ(ds.setitem(3, "jxs", text("香港周大福珠宝金行有")), 1);
     ASSERT_EQ(ds.setitem(2, "jg", dec("99999999999.99")), 1);
+    ASSERT_EQ(ds.setitem(2, "bz", text("€5 é·ü")), 1);  // GBK holds these
     EXPECT_EQ(ds.update(), 1) << ds.lastError();
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT jxs FROM xql WHERE zsh = ?", "A003"), "香港周大福珠宝金行有");
+    EXPECT_EQ(scalar("SELECT bz FROM xql WHERE zsh = ?", "A002"), "€5 é·ü");
+}
+
+TEST_F(DataViewTest, SaveMessagesQuoteAtMostFortyCharactersOfAKey) {
+    DataStore ds("datawin_jk_xql");
+    ds.settransobject(tx);
+    std::string line(100000, 'K');
+    line += std::string(ds.def().columns.size() - 1, '\t');
+    const std::string path = test::workDir() + "/long-key.txt";
+    std::ofstream(path, std::ios::binary) << line;
+    ASSERT_EQ(ds.importfile(path), 1) << ds.lastError();
+    EXPECT_EQ(ds.update(), -1);
+    EXPECT_EQ(ds.lastError(), "第1行证书号超过20字节（证书号 " + std::string(40, 'K') + "…），未能存盘。");
+    ASSERT_EQ(tx.rollback(), 0);
 }
 
 TEST_F(DataViewTest, WhatSqliteKeepsBeyondTheSchemaIsReadWhole) {

@@ -116,6 +116,30 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
         {"bad-mass", join({"1", "B001", kTianRanZuanShi, "0,53g", "", "", "", "", "", "", "", "", "2024-03-07", "",
                            kXiangQian}) + "\n",
          "datawin_bs", "第1行总质量无法识别：0,53g"},
+        // Control characters other than the tab between fields: a NUL would make
+        // keys that show alike ("N1\0X" and "N1\0Y") or are cut by the database.
+        {"nul-in-number", good + "\n" + diamond(std::string("N1\0X", 4), "2024-03-08") + "\n", "datawin_zs",
+         "第2行编号含有控制字符：N1\xEF\xBF\xBDX"},
+        {"escape-in-conclusion", join({"1", "B001", "\x1b[31m", "0.5", "", "", "", "", "", "", "", "", "2024-03-07",
+                                       "", kXiangQian}) + "\n",
+         "datawin_bs", "第1行检验结论含有控制字符：\xEF\xBF\xBD[31m"},
+        {"carriage-return-inside-a-line", diamond("D001\rX", "2024-03-08") + "\r\n", "datawin_zs",
+         "第1行编号含有控制字符：D001\xEF\xBF\xBDX"},
+        {"delete-in-utf8-file", utf8(diamond("D001\x7f", "2024-03-08")) + "\n", "datawin_zs",
+         "第1行编号含有控制字符：D001\xEF\xBF\xBD"},
+        // Values no later step can reach: a date before any picker's first day, a negative mass.
+        {"before-1601", good + "\n" + diamond("D002", "1600-12-31 23:59:59") + "\n", "datawin_zs",
+         "第2行检验日期早于1601年1月1日：1600-12-31 23:59:59"},
+        {"year-one", diamond("D001", "0001-01-01") + "\n", "datawin_zs", "第1行检验日期早于1601年1月1日：0001-01-01"},
+        {"negative-mass", join({"1", "B001", kTianRanZuanShi, "-0.5", "", "", "", "", "", "", "", "", "2024-03-07", "",
+                                kXiangQian}) + "\n",
+         "datawin_bs", "第1行总质量不能为负数：-0.5"},
+        {"negative-mass-as-text", join({"1", "D001", kTianRanZuanShi, "-5e-1", kYuanXing, "H", "VS1", "", "", "", "",
+                                        "", "", "", "2024-03-07", "", "", kXiangQian}) + "\n",
+         "datawin_zs", "第1行总质量不能为负数：-5e-1"},
+        // A field is quoted by its first 40 characters, however long it is.
+        {"huge-date", diamond("D001", "2024-03-07" + std::string(10 << 20, '0')) + "\n", "datawin_zs",
+         "第1行检验日期无法识别：2024-03-07" + std::string(30, '0') + "…"},
         {"bom-then-invalid", "\xef\xbb\xbf" + utf8(good) + "\n" + good + "\n", "datawin_zs",
          "第2行含有无法识别的字符（文件应为UTF-8编码）"},
     };
@@ -148,7 +172,7 @@ TEST_F(ImportTest, SecondImportAppendsAndTotalsFollow) {
         return join({"0", zsh, kTianRanZuanShi, zl, "", "", "", "", "", "", "", "", "2024-04-01 08:00:00", "",
                      kGuaJian});
     };
-    ASSERT_EQ(ds.importfile(write("first.txt", gem("B002", "1.25") + "\n" + gem("B001", "-0.5") + "\n")), 2)
+    ASSERT_EQ(ds.importfile(write("first.txt", gem("B002", "1.25") + "\n" + gem("B001", "-0") + "\n")), 2)
         << ds.lastError();
     ASSERT_EQ(ds.importfile(write("second.txt", gem("A001", "+3.125") + "\n")), 1) << ds.lastError();
     ASSERT_EQ(ds.rowcount(), 3);
@@ -156,10 +180,24 @@ TEST_F(ImportTest, SecondImportAppendsAndTotalsFollow) {
     EXPECT_EQ(ds.getitemstring(1, "zsh"), "B002");
     EXPECT_EQ(ds.getitemstring(3, "zsh"), "A001");
     EXPECT_EQ(ds.getitemdecimal(3, "zl"), *Decimal::parse("3.125"));
-    EXPECT_EQ(ds.getitemdecimal(2, "zl"), *Decimal::parse("-0.5"));
+    EXPECT_EQ(ds.getitemdecimal(2, "zl"), Decimal(0));
     EXPECT_EQ(asText(ds.total(1)), "3");
     EXPECT_EQ(seen.appended, (std::vector<std::pair<long, long>>{{1, 2}, {3, 1}}));
     EXPECT_GE(seen.totals, 2);
+}
+
+TEST_F(ImportTest, FirstPickableDayAndZeroMassAreTaken) {
+    const std::string path = write("edges.txt", diamond("D001", "1601-01-01 00:00:00") + "\n" +
+                                                    diamond("D002", "9999-12-31 23:59:59") + "\n");
+    DataStore zs("datawin_zs");
+    ASSERT_EQ(zs.importfile(path), 2) << zs.lastError();
+    EXPECT_EQ(zs.getitemdatetime(1, "jyrq")->toString(), "1601-01-01 00:00:00");
+    DataStore bs("datawin_bs");
+    ASSERT_EQ(bs.importfile(write("zero.txt", join({"1", "B001", kTianRanZuanShi, "0", "", "", "", "", "", "", "", "",
+                                                    "2024-03-07", "", kXiangQian}))),
+              1)
+        << bs.lastError();
+    EXPECT_EQ(bs.getitemdecimal(1, "zl"), Decimal(0));
 }
 
 TEST_F(ImportTest, WideTextsAreHeldForTheReceptionSaveToJudge) {

@@ -1,6 +1,7 @@
 // Fuzz target for the text import: any bytes, read as a diamond and as a
-// gemstone certificate file, must either add every record or none, and never
-// crash. The input goes through a memory file, so the real file path is used.
+// gemstone certificate file, must either add every record or none, hold no
+// control character in what it adds, and never crash. The input goes through
+// a memory file, so the real file path is used.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/dataview.h"
+#include "engine/textdecode.h"
 #include "model/definitions.h"
 
 namespace {
@@ -38,6 +40,10 @@ void importBoth(const std::string& path, long expected) {
         } else if (added != dv.rowcount() || dv.rowcount() > expected) {
             std::abort();  // a file is imported whole or not at all
         } else {
+            // No imported text holds a control character.
+            for (long row = 1; row <= dv.rowcount(); ++row)
+                for (int column = 1; column <= int(dv.def().columns.size()); ++column)
+                    if (vandra::engine::hasControlCharacter(dv.getitemstring(row, column).value_or(""))) std::abort();
             // A second import appends the same records after the first ones.
             if (dv.importfile(path) != added || dv.rowcount() != 2 * added) std::abort();
         }

@@ -220,6 +220,8 @@ private slots:
         QTest::newRow("date-time general") << "[general]" << "2024-12-31 23:59:59" << "2024-12-31 23:59:59";
         QTest::newRow("text under a number format") << "0.00" << "A001" << "A001";
         QTest::newRow("null") << "0.000" << "" << "";
+        QTest::newRow("38 digits keep two places") << "0.00" << "99999999999999999999999999999999999999"
+                                                   << "99999999999999999999999999999999999999.00";
     }
     void formatsShowValues() {
         QFETCH(QString, format);
@@ -259,6 +261,8 @@ private slots:
         QTest::newRow("impossible date") << "jyrq" << "2024-13-45 99:00:00" << "";
         QTest::newRow("text") << "mc" << "铂金吊坠" << "铂金吊坠";
         QTest::newRow("text wider than its column") << "mc" << "一二三四五六七八九十一" << "";
+        QTest::newRow("pasted megabyte") << "mc" << QString(1 << 20, QLatin1Char('x')) << "";
+        QTest::newRow("pasted megabyte number") << "zl" << QString(1 << 20, QLatin1Char('9')) << "";
     }
     void typedTextIsStoredTypedOrRefused() {
         QFETCH(QString, column);
@@ -276,7 +280,9 @@ private slots:
             QCOMPARE(dialogs->messages.size(), size_t(1));
             QCOMPARE(dialogs->messages[0].title, QStringLiteral("提示："));
             QVERIFY2(dialogs->messages[0].text.startsWith(QStringLiteral("第1行")), qPrintable(dialogs->messages[0].text));
-            QVERIFY(dialogs->messages[0].text.contains(typed));
+            // The message quotes at most 40 characters of what was typed.
+            QVERIFY(dialogs->messages[0].text.contains(typed.size() > 40 ? typed.left(40) + QStringLiteral("…") : typed));
+            QVERIFY(dialogs->messages[0].text.size() < 200);
         } else {
             QVERIFY(accepted);
             QCOMPARE(QString::fromStdString(asText(after).value_or("(null)")), stored);
@@ -368,6 +374,23 @@ private slots:
         QCOMPARE(totalUnder(w, "mc"), QStringLiteral("0"));
         QCOMPARE(totalUnder(w, "fy"), QStringLiteral("0.00"));
         QCOMPARE(w.table()->model()->rowCount(), 0);
+    }
+
+    // A sum that cannot carry its places within 38 digits is shown without them
+    // being lost; one that leaves the decimal range shows "###" and comes back
+    // once the rows allow it. Painting never throws.
+    void totalsBeyondTheDecimalRange() {
+        ui::DataWindow& w = retrievedGrid();
+        QCOMPARE(w.setitem(2, "fy", Value()), 1);
+        QCOMPARE(w.setitem(1, "fy", dec("1000000000000000000000000000000000000")), 1);
+        QCOMPARE(totalUnder(w, "fy"), QStringLiteral("1000000000000000000000000000000000000.00"));
+        w.grab();
+        QCOMPARE(w.setitem(2, "fy", dec("99999999999999999999999999999999999999")), 1);
+        QCOMPARE(totalUnder(w, "fy"), QStringLiteral("###"));
+        w.grab();
+        QCOMPARE(w.setitem(2, "fy", dec("10.005")), 1);
+        QCOMPARE(w.setitem(1, "fy", dec("0.5")), 1);
+        QCOMPARE(totalUnder(w, "fy"), QStringLiteral("10.51"));
     }
 
     void accepttextCommitsTheOpenEditor() {

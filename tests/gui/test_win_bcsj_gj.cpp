@@ -243,6 +243,13 @@ private slots:
             QCOMPARE(number(1, "xs"), QStringLiteral("2"));
             QVERIFY(!dw()->isModified(1));
         }
+        // A pasted megabyte is quoted by its first 40 characters.
+        dialogs->messages.clear();
+        control<QLineEdit>("sle_xs")->setText(QString(1 << 20, QLatin1Char('9')));
+        click(w, "cb_xs");
+        QCOMPARE(dialogs->messages.size(), size_t(1));
+        QCOMPARE(dialogs->messages[0].text,
+                 QStringLiteral("请输入有效的数字：") + QString(40, QLatin1Char('9')) + QStringLiteral("…"));
         dialogs->messages.clear();
         for (const auto& [typed, stored] : {std::pair{" 3 ", "3"}, {"12345678901.1234", "12345678901.1234"},
                                             {"-0.5", "-0.5"}, {"", "0"}}) {
@@ -253,22 +260,39 @@ private slots:
         QVERIFY(dialogs->messages.empty());
     }
 
-    void numbersBeyondTheDecimalRangeStopComputeWithAMessage() {
+    // Every row is computed and checked before anything is stored: a row whose
+    // results leave the decimal range, or fit it but not their NUMERIC(15,4)
+    // column, stops the pass with its row number and no row gets a result.
+    void resultsTooLargeStopComputeBeforeAnythingIsStored() {
         const Value huge = dec("99999999999.9999");
-        QCOMPARE(seed("gj", {item("A001", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("2")}}),
-                             item("A002", "2024-03-01 10:00:00", {{"jj", huge}, {"zl", huge}, {"xs", huge}}),
-                             item("A003", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("3")}})}),
-                 QString());
-        openWindow();
-        fetch("2024-03-01", "2024-03-01");
-        click(w, "cb_4");
-        QCOMPARE(dialogs->messages.size(), size_t(1));
-        QCOMPARE(dialogs->messages[0].title, kNotice);
-        QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
-        // All rows or none: the rows before it are put back as they were.
-        QCOMPARE(number(1, "jg"), QStringLiteral("(null)"));
-        QCOMPARE(number(2, "jg"), QStringLiteral("(null)"));
-        QVERIFY(!dw()->isModified(1));
+        const struct {
+            const char* name;
+            Cells inputs;
+        } cases[] = {
+            {"beyond the decimal range", {{"jj", huge}, {"zl", huge}, {"xs", huge}}},
+            // jg about 10^33 and sj about 10^37: within 38 digits, far beyond the column.
+            {"beyond the column", {{"jj", dec("99999999999")}, {"zl", dec("99999999999")},
+                                   {"xs", dec("99999999999")}, {"zk", dec("9999")}}},
+            {"one digit beyond the column", {{"jj", dec("99999999999")}, {"zl", dec("2")}}},
+        };
+        for (const auto& c : cases) {
+            cleanup();
+            init();
+            QCOMPARE(seed("gj", {item("A001", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("2")}}),
+                                 item("A002", "2024-03-01 10:00:00", c.inputs),
+                                 item("A003", "2024-03-01 10:00:00", {{"jj", dec("100")}, {"zl", dec("3")}})}),
+                     QString());
+            openWindow();
+            fetch("2024-03-01", "2024-03-01");
+            click(w, "cb_4");
+            w->grab();  // the grid and its totals line paint whatever the rows hold
+            QVERIFY2(dialogs->messages.size() == 1, c.name);
+            QCOMPARE(dialogs->messages[0].title, kNotice);
+            QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
+            for (long row = 1; row <= 3; ++row)
+                for (const char* column : {"jg", "sj", "sy"}) QCOMPARE(number(row, column), QStringLiteral("(null)"));
+            QVERIFY2(!dw()->isModified(1) && !dw()->isModified(2), c.name);
+        }
     }
 
     void failedStatementsAreReportedAndLeaveTheConnectionUsable() {

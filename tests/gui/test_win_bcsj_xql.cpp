@@ -164,6 +164,30 @@ private slots:
         QVERIFY(dialogs->messages.empty());
     }
 
+    // The inlaid price is NUMERIC(15,2): thirteen integer digits fit it, while
+    // the selling price (NUMERIC(15,4)) holds eleven; compute checks each
+    // result against its own column and stores nothing when one does not fit.
+    void computeChecksEachResultAgainstItsColumn() {
+        QCOMPARE(seed("xql", {item("A001", "2024-03-01 10:00:00", {{"jj", dec("99999999999")}, {"zl", dec("1")}}),
+                              item("A002", "2024-03-01 10:00:00",
+                                   {{"jj", dec("99999999999")}, {"zl", dec("100")}})}),
+                 QString());
+        openWindow();
+        fetch("2024-03-01", "2024-03-01");
+        click(w, "cb_4");
+        QVERIFY(dialogs->messages.empty());
+        QCOMPARE(number(1, "jg"), QStringLiteral("99999999999"));
+        QCOMPARE(number(2, "jg"), QStringLiteral("9999999999900"));  // thirteen digits, and no discount given
+
+        QCOMPARE(dw()->setitem(2, "zk", dec("1")), 1);
+        dw()->resetupdate();
+        click(w, "cb_4");
+        QCOMPARE(dialogs->messages.size(), size_t(1));
+        QCOMPARE(dialogs->messages[0].text, QStringLiteral("第2行数值过大，无法计算。"));
+        QCOMPARE(number(2, "sj"), QStringLiteral("(null)"));
+        QVERIFY(!dw()->isModified(1) && !dw()->isModified(2));
+    }
+
     void saveThatMeetsAnotherWorkstationsChangeLosesNothing() {
         QCOMPARE(seed("xql", {item("A001", "2024-03-01 10:00:00"), item("A002", "2024-03-01 11:00:00")}), QString());
         openWindow();

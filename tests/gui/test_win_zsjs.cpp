@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "support/files.h"
 #include "support/gui.h"
 #include "test_reception_support.h"
 #include "ui/data_grid.h"
@@ -205,17 +206,50 @@ private slots:
              diamond("Z005", "天然钻石", "123456789012", "挂件"),
              diamond("", "天然钻石", "0.5", "镶嵌"),
              diamond("Z002", "天然钻石", "0.5", "挂件"),        // already stored above
-             diamond("Z006", "天然钻石", "", "镶嵌")}));        // no mass: stored as NULL
-        QCOMPARE(save(), QStringList{QStringLiteral("共存入2条记录。\n未能存入6条：\n"
+             diamond("Z006", "天然钻石", "", "镶嵌"),           // no mass: stored as NULL
+             diamond("Z007", "天然钻石", std::string(100000, 'g'), "挂件")}));
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入2条记录。\n未能存入7条：\n"
                                                     "第1行：检验结论超过10字节\n"
                                                     "第3行：总质量不是数字：0.5克\n"
                                                     "第4行：总质量超出范围（最多11位整数、4位小数）：12345678901.23456\n"
                                                     "第5行：总质量超出范围（最多11位整数、4位小数）：123456789012\n"
                                                     "第6行：编号为空\n"
-                                                    "第7行：编号已存在：Z002")});
+                                                    "第7行：编号已存在：Z002\n"
+                                                    "第9行：总质量不是数字：gggggggggggggggggggggggggggggggggggggggg…")});
         QCOMPARE(test::storedNumbers("xql"), (std::vector<std::string>{"Z006"}));
         QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z002"}));
         QVERIFY(!test::storedItems("xql")[0].zl);
+    }
+
+    // What an import refuses is refused too when it is typed into the grid afterwards.
+    void typedValuesNoLaterStepCanReachAreRefused() {
+        receive(test::writeCertificateFile("typed", "zs.txt",
+                                           {diamond("Z001", "天然钻石", "0.5", "镶嵌"),
+                                            diamond("Z002", "天然钻石", "0.5", "挂件"),
+                                            diamond("Z003", "天然钻石", "0.5", "挂件")}));
+        QCOMPARE(grid()->setitem(1, "zl", Value(std::string("-0.5"))), 1);
+        QCOMPARE(grid()->setitem(2, "jyrq", Value(*DateTime::parse("1600-12-31 23:59:59"))), 1);
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。\n未能存入2条：\n"
+                                                    "第1行：总质量不能为负数：-0.5\n"
+                                                    "第2行：检验日期早于1601年1月1日：1600-12-31 23:59:59")});
+        QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z003"}));
+        QVERIFY(test::storedNumbers("xql").empty());
+    }
+
+    // A GB18030 file can hold characters GBK lacks; the save refuses them in
+    // its own words, the same on every database.
+    void charactersGbkLacksAreRefused() {
+        receive(test::writeGbkFile("gb18030.txt",
+                                   {QString::fromStdString(diamond("Z001", "天然钻石\xF0\xA0\x80\x80", "0.5", "挂件")),
+                                    QString::fromStdString(diamond("Z\xE3\x90\x80", "天然钻石", "0.5", "镶嵌")),
+                                    QString::fromStdString(diamond("Z003", "€钻石", "0.5", "挂件"))}));
+        QCOMPARE(grid()->rowcount(), 3L);
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。\n未能存入2条：\n"
+                                                    "第1行：检验结论含有GBK编码中没有的字符：\U00020000\n"
+                                                    "第2行：编号含有GBK编码中没有的字符：\u3400")});
+        QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z003"}));
+        QCOMPARE(test::storedItems("gj")[0].name, std::optional<std::string>("€钻石"));
+        QVERIFY(test::storedNumbers("xql").empty());
     }
 
     void savingTwiceStoresEachCertificateOnce() {

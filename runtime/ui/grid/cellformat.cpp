@@ -37,12 +37,16 @@ std::string groupThousands(const std::string& plain) {
 }
 
 QString formatDecimal(const Decimal& value, const std::string& format) {
-    if (const int places = fixedPlaces(format); places >= 0) return QString::fromStdString(value.toFixed(places));
-    if (isGrouped(format)) {
-        const int places = std::max(placesOfPicture(format), 0);
-        return QString::fromStdString(groupThousands(value.round(places).toPlainString()));
+    try {
+        if (const int places = fixedPlaces(format); places >= 0) return QString::fromStdString(value.toFixed(places));
+        if (isGrouped(format)) {
+            const int places = std::max(placesOfPicture(format), 0);
+            return QString::fromStdString(groupThousands(value.round(places).toPlainString()));
+        }
+        return QString::fromStdString(value.toPlainString());
+    } catch (const DecimalOverflow&) {
+        return kNoRoom;  // rounded up beyond 38 digits
     }
-    return QString::fromStdString(value.toPlainString());
 }
 
 QString formatDateTime(const DateTime& value, const std::string&) {

@@ -7,12 +7,17 @@
 //   "###,##0.###": thousands separators and up to three decimals;
 //   "[shortdate] [time]": the date as yyyy-mm-dd, then the time hh:mm:ss.
 // Texts are shown as they stand whatever the format; null shows nothing.
+// Formatting never throws: a decimal whose rounding leaves the decimal range
+// shows kNoRoom, never other digits.
 #include <QString>
 #include <string>
 
 #include "values/value.h"
 
 namespace vandra::ui::grid {
+
+// Shown for a number that cannot be shown whole.
+inline const QString kNoRoom = QStringLiteral("###");
 
 QString formatCell(const Value& value, const std::string& format);
 QString formatDecimal(const Decimal& value, const std::string& format);

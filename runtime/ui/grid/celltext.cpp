@@ -1,6 +1,7 @@
 #include "ui/grid/celltext.h"
 
 #include "ui/grid/cellformat.h"
+#include "values/excerpt.h"
 
 namespace vandra::ui::grid {
 namespace {
@@ -11,24 +12,24 @@ CellInput readDecimal(QString text, const engine::ResultColumn& column, const en
     const bool masked = display.style == engine::EditStyle::EditMask;
     if (masked) text.remove(QLatin1Char(','));
     const auto number = Decimal::parse(text.toStdString());
-    if (!number) return refuse(QStringLiteral("“%1”不是数字").arg(text));
+    if (!number) return refuse(QStringLiteral("“%1”不是数字").arg(excerptOf(text)));
     if (number->integerDigits() > column.precision - column.scale)
-        return refuse(QStringLiteral("“%1”太大，整数部分最多%2位").arg(text).arg(column.precision - column.scale));
+        return refuse(QStringLiteral("“%1”太大，整数部分最多%2位").arg(excerptOf(text)).arg(column.precision - column.scale));
     const int places = masked ? placesOfPicture(display.mask) : -1;
     if (places >= 0 && number->normalized().scale() > places)
-        return refuse(QStringLiteral("“%1”的小数超过%2位").arg(text).arg(places));
+        return refuse(QStringLiteral("“%1”的小数超过%2位").arg(excerptOf(text)).arg(places));
     return {Value(*number), {}};
 }
 
 CellInput readDateTime(const QString& text) {
     if (const auto stamp = DateTime::parse(text.toStdString())) return {Value(*stamp), {}};
-    return refuse(QStringLiteral("“%1”不是有效的日期时间（格式：年-月-日 时:分:秒，如 2024-03-07 15:30:45）").arg(text));
+    return refuse(QStringLiteral("“%1”不是有效的日期时间（格式：年-月-日 时:分:秒，如 2024-03-07 15:30:45）").arg(excerptOf(text)));
 }
 
 CellInput readText(const QString& text, const engine::ResultColumn& column) {
     const std::string utf8 = text.toStdString();
     if (column.width > 0 && gbkWidth(utf8) > size_t(column.width))
-        return refuse(QStringLiteral("“%1”超过%2个字节（一个汉字占两个字节）").arg(text).arg(column.width));
+        return refuse(QStringLiteral("“%1”超过%2个字节（一个汉字占两个字节）").arg(excerptOf(text)).arg(column.width));
     return {Value(utf8), {}};
 }
 
@@ -41,6 +42,8 @@ CellInput readCellText(const QString& typed, const engine::ResultColumn& column,
     if (text.isEmpty()) return {Value(), {}};
     return column.type == ColumnType::Decimal ? readDecimal(text, column, display) : readDateTime(text);
 }
+
+QString excerptOf(const QString& text) { return QString::fromStdString(excerpt(text.toStdString())); }
 
 QString editText(const Value& value, const engine::DisplayColumn& display) {
     if (display.style == engine::EditStyle::EditMask) return formatCell(value, display.mask);

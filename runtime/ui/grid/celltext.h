@@ -21,6 +21,9 @@ struct CellInput {
 CellInput readCellText(const QString& typed, const engine::ResultColumn& column,
                        const engine::DisplayColumn& display);
 
+// The part of a typed text that a message quotes (see values/excerpt.h).
+QString excerptOf(const QString& text);
+
 // The text an editor starts with: the stored value without display formatting
 // (numbers plain, date-times yyyy-mm-dd hh:mm:ss), grouped under an edit mask.
 QString editText(const Value& value, const engine::DisplayColumn& display);

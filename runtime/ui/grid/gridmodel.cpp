@@ -134,7 +134,7 @@ bool GridModel::storeEntry(const QModelIndex& index, const QString& stored) {
                              [&](const auto& entry) { return entry.second == wanted; });
     else
         listed = drops_ && drops_->rowOf(display, wanted) > 0;
-    if (!listed) return refuse(index, QStringLiteral("“%1”不在下拉列表中，只能选择列表中的项目").arg(stored));
+    if (!listed) return refuse(index, QStringLiteral("“%1”不在下拉列表中，只能选择列表中的项目").arg(excerptOf(stored)));
     return store(index, stored);
 }
 
@@ -143,7 +143,7 @@ bool GridModel::store(const QModelIndex& index, const QString& text) {
     if (!input.value) return refuse(index, input.problem);
     if (view_.setitem(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result), *input.value) != 1) {
         const QString why = QString::fromStdString(view_.lastError());
-        return refuse(index, why.isEmpty() ? QStringLiteral("“%1”不能存入本列").arg(text) : why);
+        return refuse(index, why.isEmpty() ? QStringLiteral("“%1”不能存入本列").arg(excerptOf(text)) : why);
     }
     flushChanges();
     return true;

@@ -21,6 +21,7 @@ bool isPicture(const std::string& format) {
 QString formatTotal(const engine::Total& total, const Value& value, const engine::Definition& def) {
     using Kind = engine::Total::Kind;
     if (total.kind == Kind::Caption) return QString::fromStdString(total.text);
+    if (total.kind == Kind::Sum && isNull(value)) return kNoRoom;  // the sum left the decimal range
     if (total.kind == Kind::Count || !total.format.empty()) return formatCell(value, total.format);
     const engine::DisplayColumn* summed = def.displayOf(total.column);
     if (summed && isPicture(summed->format)) return formatCell(value, summed->format);
@@ -74,10 +75,12 @@ QRect TotalsLine::cellRect(int column) const {
 }
 
 void TotalsLine::drawCell(QPainter& painter, const Placed& placed) const {
-    const QRect cell = cellRect(placed.column);
+    const QRect cell = cellRect(placed.column).adjusted(3, 0, -3, 0);
     const bool number = model_.view().def().totals[placed.total].kind != engine::Total::Kind::Caption;
-    painter.drawText(cell.adjusted(3, 0, -3, 0), (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                     textOf(placed));
+    QString text = textOf(placed);
+    // A number wider than its cell would run into its neighbours, which hides its leading digits.
+    if (number && painter.fontMetrics().horizontalAdvance(text) > cell.width()) text = kNoRoom;
+    painter.drawText(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
 }
 
 // Column edges, so that each total reads as standing under its column.
