@@ -103,8 +103,8 @@ bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Co
 bool resultsFit(const engine::DataView& dw, const PriceResult& r, const Columns& columns) {
     const NDecimal* values[] = {&r.jg, &r.sj, &r.sy};
     for (size_t i = 0; i < 3; ++i) {
-        if (columns[i] < 0 || !*values[i]) continue;
-        const engine::ResultColumn& c = dw.def().columns[size_t(columns[i])];
+        if (columns[i].index < 0 || !*values[i]) continue;
+        const engine::ResultColumn& c = dw.def().columns[size_t(columns[i].index)];
         if ((*values[i])->integerDigits() > c.precision - c.scale) return false;
     }
     return true;

@@ -380,7 +380,7 @@ private slots:
     // being lost; one that leaves the decimal range shows "###" and comes back
     // once the rows allow it. Painting never throws.
     void totalsBeyondTheDecimalRange() {
-        ui::DataWindow& w = retrievedGrid();
+        ui::DataGrid& w = retrievedGrid();
         QCOMPARE(w.setitem(2, "fy", Value()), 1);
         QCOMPARE(w.setitem(1, "fy", dec("1000000000000000000000000000000000000")), 1);
         QCOMPARE(totalUnder(w, "fy"), QStringLiteral("1000000000000000000000000000000000000.00"));
