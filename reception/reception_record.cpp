@@ -13,10 +13,7 @@ std::optional<Target> targetOf(const std::optional<std::string>& syh) {
     return std::nullopt;
 }
 
-std::string labelOf(const engine::Definition& grid, const std::string& column) {
-    const engine::DisplayColumn* shown = grid.displayOf(column);
-    return shown && !shown->label.empty() ? shown->label : column;
-}
+std::string labelOf(const engine::Definition& grid, const std::string& column) { return grid.labelOf(column); }
 
 void readMassText(ReceptionRecord& record, const std::optional<std::string>& text, const engine::Definition& grid) {
     record.zl.reset();

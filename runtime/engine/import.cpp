@@ -21,11 +21,6 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 
 std::string lineText(size_t line) { return "第" + std::to_string(line) + "行"; }
 
-std::string labelOf(const Definition& def, const ResultColumn& c) {
-    const DisplayColumn* shown = def.displayOf(c.name);
-    return shown && !shown->label.empty() ? shown->label : c.name;
-}
-
 class LineReader {
 public:
     LineReader(const Definition& def, FileEncoding encoding, std::string& error)
@@ -48,7 +43,7 @@ public:
         for (size_t c = 0; c < fields_.size(); ++c)
             if (const char* why = addField(def_.columns[c], fields_[c])) {
                 encoder_.clear();
-                error_ = lineText(line) + labelOf(def_, def_.columns[c]) + why + excerpt(fields_[c]);
+                error_ = lineText(line) + def_.labelOf(def_.columns[c].name) + why + excerpt(fields_[c]);
                 return false;
             }
         out.push_back({encoder_.take(), nullptr, 0, true});

@@ -11,7 +11,7 @@ namespace vandra::engine {
 
 // Checks every value to be written against its column (GBK width, decimal
 // precision), then sends an UPDATE per modified row (located by the retrieved
-// key and the retrieved values of the columns it changes; on PostgreSQL rows
+// key and the retrieved values of the columns it changes; where the dialect batches, rows
 // that keep their key share one statement per batch, which reports each row
 // it found) and one INSERT per appended row. Stops at the first failure or at
 // a row that matches nothing; `error` then says which row and why. Neither
