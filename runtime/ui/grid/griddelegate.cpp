@@ -1,8 +1,11 @@
 #include "ui/grid/griddelegate.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 
+#include "ui/grid/cellfit.h"
 #include "ui/grid/editors.h"
 #include "ui/grid/gridmodel.h"
 
@@ -80,6 +83,28 @@ void GridDelegate::reopenWithText(QWidget* editor, const QModelIndex& index, con
         view->edit(cell);
         if (auto* line = qobject_cast<QLineEdit*>(view->indexWidget(cell))) line->setText(text);
     });
+}
+
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->features & QStyleOptionViewItem::HasDisplay)) return;
+    const bool number = model_.resultColumn(index.column()).type == ColumnType::Decimal;
+    const int room = option->rect.width() - 2 * cellTextMargin(option->widget);
+    option->text = fitCellText(option->text, number, option->fontMetrics, room);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        const QString full = index.data(Qt::DisplayRole).toString();
+        if (shown.features & QStyleOptionViewItem::HasDisplay && shown.text != full) {
+            QToolTip::showText(event->globalPos(), full, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 int GridDelegate::acceptOpenEditor() {

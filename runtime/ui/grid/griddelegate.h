@@ -28,6 +28,14 @@ public:
     int acceptOpenEditor();
     QWidget* openEditor() const { return editor_; }
 
+    // A value wider than its cell is drawn shortened (see cellfit.h) and shows
+    // whole as the cell's tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     bool commit(QWidget* editor, const QModelIndex& index) const;
     void reopenWithText(QWidget* editor, const QModelIndex& index, const QString& text) const;
