@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QTimer>
 #include <QToolTip>
 
 #include "ui/grid/cellfit.h"
@@ -52,9 +51,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(stored);
 }
 
+// A refused text has been named in a message; the editor closes and the cell
+// shows its old value again, the same in every grid.
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    if (!commit(editor, index))
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) reopenWithText(editor, index, line->text());
+    commit(editor, index);
 }
 
 // An editor that was left unchanged stores nothing, so the row does not
@@ -69,20 +69,6 @@ bool GridDelegate::commit(QWidget* editor, const QModelIndex& index) const {
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         return line->text() == before || model_.setData(index, line->text(), Qt::EditRole);
     return true;
-}
-
-// The view closes an editor whose text was refused; open it again on the same
-// cell with the operator's text, so it can be corrected rather than retyped.
-void GridDelegate::reopenWithText(QWidget* editor, const QModelIndex& index, const QString& text) const {
-    auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr);
-    if (!view) return;
-    const QPersistentModelIndex cell(index);
-    QTimer::singleShot(0, view, [view, cell, text] {
-        if (!cell.isValid()) return;
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        if (auto* line = qobject_cast<QLineEdit*>(view->indexWidget(cell))) line->setText(text);
-    });
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
@@ -109,9 +95,9 @@ bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const Q
 
 int GridDelegate::acceptOpenEditor() {
     if (!editor_ || !editing_.isValid()) return 1;
-    if (!commit(editor_, editing_)) return -1;
+    const bool stored = commit(editor_, editing_);
     emit closeEditor(editor_, NoHint);
-    return 1;
+    return stored ? 1 : -1;
 }
 
 }  // namespace vandra::ui::grid
