@@ -78,6 +78,10 @@ void DateFieldEdit::dropDownCalendar() {
 void DateFieldEdit::selectField(int index) {
     finishYear();
     if (index < 0 || index >= sectionCount()) return;
+    // The editor learns its field from a move of the cursor, so the cursor
+    // first leaves the place it goes to (the new text may put it there already).
+    lineEdit()->deselect();
+    lineEdit()->setCursorPosition(index == 0 ? int(text().size()) : 0);
     setCurrentSectionIndex(index);
     setSelectedSection(sectionAt(index));
 }
@@ -105,13 +109,15 @@ void DateFieldEdit::setField(Section field, int value) {
     // The day stays where the month allows it; a typed day larger than the month is its last day.
     const int wantedDay = field == DaySection ? value : day;
     if (date.isValid()) date.setDate(date.year(), date.month(), std::min(std::max(wantedDay, 1), date.daysInMonth()));
-    if (date.isValid() && time.isValid()) setDateTime(QDateTime(date, time, dateTime().timeSpec()));
+    if (!date.isValid() || !time.isValid()) return;
+    setDateTime(QDateTime(date, time, dateTime().timeSpec()));
 }
 
 // The digits typed into a field so far give its value; a digit that would
 // make it too large starts the field afresh. A field that can take no further
 // digit is done, and the next field is selected.
 void DateFieldEdit::typeDigit(int digit) {
+    const int index = currentSectionIndex();  // before the text changes length under the cursor
     const Section field = currentSection();
     const FieldLimits limits = limitsOf(field);
     if (limits.digits == 0) return;
@@ -122,15 +128,20 @@ void DateFieldEdit::typeDigit(int digit) {
     const bool counted = field == YearSection || field == MonthSection || field == DaySection;  // from 1
     if (field != YearSection && (value > 0 || !counted)) setField(field, value);
     if (field == YearSection && done) setField(field, value);
-    const int index = currentSectionIndex();
     typed_.clear();
-    if (done) return selectField(index + 1 < sectionCount() ? index + 1 : index);
+    if (done) {
+        selectField(index + 1 < sectionCount() ? index + 1 : index);
+        movedOn_ = true;
+        return;
+    }
     selectField(index);
     typed_ = typed;
 }
 
 void DateFieldEdit::keyPressEvent(QKeyEvent* event) {
     const int index = currentSectionIndex();
+    // A separator typed after a field that moved on by itself has nothing left to do.
+    const bool movedOn = std::exchange(movedOn_, false);
     switch (event->key()) {
     case Qt::Key_Left: return selectField(std::max(index - 1, 0));
     case Qt::Key_Right: return selectField(std::min(index + 1, sectionCount() - 1));
@@ -146,7 +157,7 @@ void DateFieldEdit::keyPressEvent(QKeyEvent* event) {
     default:
         if (event->text().size() == 1 && event->text().front().isDigit())
             return typeDigit(event->text().front().digitValue());
-        if (isSeparator(event->text())) return selectField(std::min(index + 1, sectionCount() - 1));
+        if (isSeparator(event->text())) return movedOn ? void() : selectField(std::min(index + 1, sectionCount() - 1));
         if (!event->text().isEmpty() && event->text().front().isPrint()) return;  // no other text enters a date
     }
     QDateTimeEdit::keyPressEvent(event);

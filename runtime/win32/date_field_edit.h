@@ -31,6 +31,8 @@ private:
     void setField(Section field, int value);
     // Digits typed into the selected field so far.
     QString typed_;
+    // The last digit completed its field and selected the next.
+    bool movedOn_ = false;
 };
 
 // The month calendar of the drop-down: «, » turn a year back and forward
