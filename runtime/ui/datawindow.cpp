@@ -25,6 +25,7 @@ DataWindow::DataWindow(QWidget* parent, const QString& name, const std::string& 
     : QWidget(parent), engine::DataView(definitionName), p(std::make_unique<Parts>(*this)) {
     setObjectName(name);
     setAccessibleName(name);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);  // the window's extra room goes to the grid
     p->model = new grid::GridModel(*this, &p->drops, this, this);
     p->table = new grid::GridTable(*p->model, this);
     p->totals = new grid::TotalsLine(*p->table, *p->model, this);

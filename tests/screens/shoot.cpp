@@ -1,6 +1,7 @@
 // Screenshots for looking at the windows as the clerk sees them: the five
 // windows with their data, the pendant window with a date picker's calendar
-// dropped down, and the file-open dialog of the gemstone window. Run it under
+// dropped down and enlarged to the screen, and the file-open dialog of the
+// gemstone window. Run it under
 // a real display, e.g.
 //   xvfb-run -s "-screen 0 1280x1024x24" build/tests/shoot OUTDIR
 // Each picture is saved as OUTDIR/<name>.png.
@@ -84,7 +85,13 @@ int main(int argc, char** argv) {
             if (w->objectName() != QStringLiteral("win_main")) w->move(0, 0);
             settle();
             shoot(w->frameGeometry(), QString::fromLatin1(scene.name));
-            if (w->objectName() == QStringLiteral("win_bcsj_gj")) shootOpenPicker(w, "uo_2");
+            if (w->objectName() == QStringLiteral("win_bcsj_gj")) {
+                shootOpenPicker(w, "uo_2");
+                // Enlarged to the whole screen: the grid takes the extra room.
+                w->resize(QGuiApplication::primaryScreen()->availableSize());
+                settle();
+                shoot(w->frameGeometry(), QStringLiteral("win_bcsj_gj-enlarged"));
+            }
             w->close();
             settle(100);
         }
