@@ -1,11 +1,12 @@
 // Screenshots for looking at the windows as the clerk sees them: the five
 // windows with their data, the pendant window with a date picker's calendar
-// dropped down and enlarged to the screen, and the file-open dialog of the
-// gemstone window. Run it under
-// a real display, e.g.
+// and a list dropped down, the same window enlarged to the screen, and the
+// file-open dialog of the gemstone window. Run it under a real display, e.g.
 //   xvfb-run -s "-screen 0 1280x1024x24" build/tests/shoot OUTDIR
 // Each picture is saved as OUTDIR/<name>.png.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QPushButton>
@@ -53,6 +54,18 @@ void shootOpenPicker(QWidget* window, const char* picker) {
     settle(100);
 }
 
+// Drops a list down and shoots the window with it.
+void shootOpenList(QWidget* window, const char* list) {
+    auto* box = test::child<QComboBox>(window, list);
+    box->showPopup();
+    settle();
+    QRect area = window->frameGeometry();
+    if (QWidget* popup = box->view()->window()) area |= popup->frameGeometry();
+    shoot(area, QStringLiteral("list"));
+    box->hidePopup();
+    settle(100);
+}
+
 // The gemstone window's 接收数据 with the real file-open dialog, shot and cancelled.
 void shootFileDialog() {
     auto* w = new win_bsjs;
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
             shoot(w->frameGeometry(), QString::fromLatin1(scene.name));
             if (w->objectName() == QStringLiteral("win_bcsj_gj")) {
                 shootOpenPicker(w, "uo_2");
+                shootOpenList(w, "ddlb_cm");
                 // Enlarged to the whole screen: the grid takes the extra room.
                 w->resize(QGuiApplication::primaryScreen()->availableSize());
                 settle();
