@@ -123,6 +123,7 @@ void DropDownListBox::chosenChanged() {
 
 void DropDownListBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);

@@ -4,8 +4,8 @@
 // grid cell and totals cell is measured with its font's metrics against the
 // rectangle it is drawn in. A value that cannot fit must say so: a number
 // shows "###", a text ends in "…", and the full value is its tooltip.
-// CMake runs this program at scale 1.0 and at scale 1.5 twice: as 144 dpi
-// (fonts and window units grow, fixed pixel margins do not) and as a device
+// CMake runs this program at scale 1.0, at 1.25 and 1.5 as 120 and 144 dpi
+// (fonts and window units grow, fixed pixel margins do not), and at a device
 // pixel ratio of 1.5.
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -218,7 +218,7 @@ class ScreenFitTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (!qEnvironmentVariableIsSet("NOPREP")) ui::prepareScreen();
+        ui::prepareScreen();
         QStandardPaths::setTestModeEnabled(true);
         qInfo("logical dpi %.0f, device pixel ratio %.2f, window units scaled by %.2f",
               QGuiApplication::primaryScreen()->logicalDotsPerInch(),

@@ -73,7 +73,7 @@ bool GridDelegate::commit(QWidget* editor, const QModelIndex& index) const {
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (!(option->features & QStyleOptionViewItem::HasDisplay)) return;
+    if (!(option->features & QStyleOptionViewItem::HasDisplay) || option->rect.isEmpty()) return;  // not drawn: a size asked
     const bool number = model_.resultColumn(index.column()).type == ColumnType::Decimal;
     const int room = option->rect.width() - 2 * cellTextMargin(option->widget);
     option->text = fitCellText(option->text, number, option->fontMetrics, room);
