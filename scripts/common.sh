@@ -22,7 +22,8 @@ install_packages() {
 }
 
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev unixodbc unixodbc-dev
-  libsqliteodbc odbc-postgresql fonts-noto-cjk qt6-translations-l10n libgtest-dev)
+  libsqliteodbc odbc-postgresql fonts-liberation2 fonts-arphic-ukai fonts-noto-cjk qt6-translations-l10n
+  libgtest-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" postgresql sqlite3 xvfb xauth clang libclang-rt-14-dev)
 
 build_vandra() {

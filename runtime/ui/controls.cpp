@@ -1,7 +1,11 @@
 #include "ui/controls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStylePainter>
 
 namespace vandra::ui {
 
@@ -43,6 +47,13 @@ void StaticText::setColors(long textColor, long backColor) {
     setAutoFillBackground(true);
 }
 
+void StaticText::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    const int line = fontMetrics().height();
+    if (height() < line) resize(width(), line);
+}
+
 GroupBox::GroupBox(QWidget* parent, const QString& n, const QString& text) : QGroupBox(text, parent) {
     name(this, n, text);
 }
@@ -53,6 +64,38 @@ void GroupBox::setTextColor(long code) {
     setPalette(p);
 }
 
+QRect GroupBox::titleRect() const {
+    if (title().isEmpty()) return {};
+    const QFontMetrics fm(font());
+    const int gap = fm.horizontalAdvance(QLatin1Char(' ')) / 2 + 1;
+    return {fm.averageCharWidth(), 0, fm.horizontalAdvance(title()) + 2 * gap, fm.height()};
+}
+
+void GroupBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect title = titleRect();
+    // Etched frame: a shadow line with a light line inside it.
+    const int top = title.isEmpty() ? 0 : title.center().y();
+    const QRect frame = rect().adjusted(0, top, -1, -1);
+    const auto edges = [&](const QRect& r, const QColor& color) {
+        painter.setPen(color);
+        if (title.isEmpty()) {
+            painter.drawLine(r.topLeft(), r.topRight());
+        } else {
+            painter.drawLine(r.left(), r.top(), title.left() - 1, r.top());
+            painter.drawLine(title.right() + 1, r.top(), r.right(), r.top());
+        }
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+    };
+    edges(frame.adjusted(1, 1, 0, 0), palette().color(QPalette::Light));
+    edges(frame.adjusted(0, 0, -1, -1), palette().color(QPalette::Mid));
+    if (title.isEmpty()) return;
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine, this->title());
+}
+
 SingleLineEdit::SingleLineEdit(QWidget* parent, const QString& n) : QLineEdit(parent) { name(this, n, n); }
 
 DropDownListBox::DropDownListBox(QWidget* parent, const QString& n) : QComboBox(parent) {
@@ -60,6 +103,42 @@ DropDownListBox::DropDownListBox(QWidget* parent, const QString& n) : QComboBox(
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
     setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { chosenChanged(); });
+}
+
+QRect DropDownListBox::textRoom() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).adjusted(1, 0, -1, 0);
+}
+
+QString DropDownListBox::shownText() const {
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, textRoom().width());
+}
+
+void DropDownListBox::chosenChanged() {
+    setToolTip(shownText() == currentText() ? QString() : currentText());
+    update();
+}
+
+void DropDownListBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void DropDownListBox::showPopup() {
+    // Every entry whole: the list may be wider than the box.
+    QAbstractItemView* list = view();
+    const int scrollBar = list->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0
+                              : list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(list->sizeHintForColumn(0) + scrollBar + 2 * list->frameWidth());
+    QComboBox::showPopup();
 }
 
 int DropDownListBox::additem(const QString& item) {

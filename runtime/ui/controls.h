@@ -25,16 +25,30 @@ public:
     CommandButton(QWidget* parent, const QString& name, const QString& text);
 };
 
+// Static text: never shorter than a line of its face (a caption laid out for
+// a face with a smaller line grows downward by the difference).
 class StaticText : public QLabel {
 public:
     StaticText(QWidget* parent, const QString& name, const QString& text);
     void setColors(long textColor, long backColor);
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
+// Group box: a frame whose top edge runs through the middle of the caption,
+// broken where the caption stands, the caption a character's width in from
+// the left edge (as the system draws it), so no line crosses the caption
+// however tall its face is.
 class GroupBox : public QGroupBox {
 public:
     GroupBox(QWidget* parent, const QString& name, const QString& text);
     void setTextColor(long code);
+    // Where the caption is drawn, its gaps to the frame included.
+    QRect titleRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Entry field.
@@ -45,11 +59,25 @@ public:
 };
 
 // Drop-down list: starts with no entry chosen (empty text), not sorted, takes no typed text.
+// When dropped down the list is as wide as its widest entry (wider than the
+// box if need be); a chosen entry wider than the box is shown cut with "…"
+// and whole as the box's tooltip.
 class DropDownListBox : public QComboBox {
 public:
     DropDownListBox(QWidget* parent, const QString& name);
     int additem(const QString& item);
     QString text() const { return currentText(); }
+    // The chosen entry as the closed box shows it.
+    QString shownText() const;
+
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect textRoom() const;
+    void chosenChanged();
 };
 
 }  // namespace vandra::ui

@@ -27,6 +27,7 @@ DataGrid::DataGrid(QWidget* parent, const QString& name, const std::string& defi
       p(std::make_unique<Parts>(*view_)) {
     setObjectName(name);
     setAccessibleName(name);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);  // the window's extra room goes to the grid
     p->model = new grid::GridModel(*view_, &p->drops, this, this);
     p->table = new grid::GridTable(*p->model, this);
     p->totals = new grid::TotalsLine(*p->table, *p->model, this);

@@ -3,11 +3,38 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
+
+#include "ui/filecolumns.h"
+#include "ui/units.h"
 
 namespace vandra::ui {
+
+QString nameFilter(const QString& filter) {
+    const int comma = filter.indexOf(',');
+    const QString description = comma < 0 ? filter : filter.left(comma);
+    const QString pattern = comma < 0 ? QStringLiteral("*") : filter.mid(comma + 1);
+    const QString shown = QStringLiteral("(") + pattern + QStringLiteral(")");
+    // A description that names its pattern already is shown as it stands.
+    return description.endsWith(shown) ? description : description + QLatin1Char(' ') + shown;
+}
+
 namespace {
+
+// Size, type and date columns as wide as their texts, the name taking the rest.
+void showWholeColumns(QFileDialog& dialog) {
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(unitsToPixelsX(3300), unitsToPixelsY(1900))));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
 
 class RealDialogs final : public Dialogs {
 public:
@@ -26,11 +53,11 @@ public:
 
     bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
                   const QString& extension, const QString& filter, const QString& folder) override {
-        const int comma = filter.indexOf(',');
-        const QString description = comma < 0 ? filter : filter.left(comma);
-        const QString pattern = comma < 0 ? QStringLiteral("*") : filter.mid(comma + 1);
-        QFileDialog dialog(parent, title, folder, description + " (" + pattern + ")");
+        QFileDialog dialog(parent, title, folder, nameFilter(filter));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setProxyModel(new FileColumns(&dialog));
         dialog.setFileMode(QFileDialog::ExistingFile);
+        showWholeColumns(dialog);
         dialog.setDefaultSuffix(extension);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
         pathName = dialog.selectedFiles().first();

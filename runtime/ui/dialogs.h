@@ -22,6 +22,11 @@ public:
 };
 
 Dialogs& dialogs();
+
+// The file dialog's filter for "description,pattern": the description with
+// the pattern in parentheses, once ("接收的文件类型是(*.txt),*.txt" stays
+// "接收的文件类型是(*.txt)").
+QString nameFilter(const QString& filter);
 // Replaces the service (nullptr restores the real dialogs).
 void setDialogs(Dialogs* service);
 

@@ -2,6 +2,8 @@
 
 #include "ui/units.h"
 
+#include <algorithm>
+
 namespace vandra::ui {
 
 Window::Window(const QString& name) {
@@ -43,7 +45,34 @@ void Window::fitFrameToUnits() {
 void Window::openWindow() {
     show();
     fitFrameToUnits();
+    rememberLayout();
     open();
+}
+
+namespace {
+bool wantsRoom(const QWidget* w) {
+    const QSizePolicy policy = w->sizePolicy();
+    return (policy.horizontalPolicy() & QSizePolicy::ExpandFlag) && (policy.verticalPolicy() & QSizePolicy::ExpandFlag);
+}
+// However small the window is made, a growing control keeps this much of itself.
+constexpr int kLeastGrown = 48;
+}  // namespace
+
+void Window::rememberLayout() {
+    laidOut_ = size();
+    growing_.clear();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (wantsRoom(w)) growing_.emplace_back(w, w->geometry());
+}
+
+void Window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (laidOut_.isEmpty()) return;  // not laid out yet
+    const QSize extra = size() - laidOut_;
+    for (const auto& [w, laid] : growing_)
+        if (w)
+            w->resize(std::max(laid.width() + extra.width(), std::min(laid.width(), kLeastGrown)),
+                      std::max(laid.height() + extra.height(), std::min(laid.height(), kLeastGrown)));
 }
 
 }  // namespace vandra::ui

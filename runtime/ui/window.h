@@ -1,8 +1,13 @@
 #pragma once
 // Base of every window: a top-level window whose controls are placed in
 // window units, destroyed when it closes, with an `open` event run once shown.
+// A window made larger than laid out (or maximised) gives the extra room to
+// the controls that ask for it (size policy Expanding both ways: its grid);
+// every other control keeps its place and size.
 #include <QPointer>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "ui/controls.h"
 
@@ -38,10 +43,15 @@ public:
 
 protected:
     virtual void open() {}
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitFrameToUnits();
+    void rememberLayout();
     int width_ = 0, height_ = 0;
+    // The client size once laid out and shown, and where each growing control stood then.
+    QSize laidOut_;
+    std::vector<std::pair<QPointer<QWidget>, QRect>> growing_;
 };
 
 }  // namespace vandra::ui

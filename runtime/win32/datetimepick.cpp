@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLocale>
 
+#include "win32/date_field_edit.h"
 #include "win32/format_picture.h"
 #include "win32/systemtime.h"
 
@@ -31,7 +32,7 @@ QString timeFormat() {
 QWidget* DateTimePick::create(DWORD style, QWidget* parent) { return new DateTimePick(style, parent); }
 
 DateTimePick::DateTimePick(DWORD style, QWidget* parent)
-    : QWidget(parent), style_(style), edit_(new QDateTimeEdit(this)) {
+    : QWidget(parent), style_(style), edit_(new DateFieldEdit(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -41,7 +42,7 @@ DateTimePick::DateTimePick(DWORD style, QWidget* parent)
     edit_->setTimeSpec(Qt::UTC);
     edit_->setDateTimeRange(earliestPickable(), latestPickable());
     edit_->setDisplayFormat(defaultFormat());
-    edit_->setCalendarPopup(!(style_ & DTS_UPDOWN));
+    if (!(style_ & DTS_UPDOWN)) edit_->dropDownCalendar();
     edit_->setDateTime(nowOnTheWallClock());
     if (edit_->calendarPopup()) colors_.applyTo(edit_->calendarWidget());
     setFocusProxy(edit_);

@@ -6,10 +6,10 @@
 #include <QWidget>
 
 #include "win32/calendar_colors.h"
+#include "win32/date_field_edit.h"
 #include "win32/window_table.h"
 
 class QCheckBox;
-class QDateTimeEdit;
 
 namespace vandra::win32 {
 
@@ -34,7 +34,7 @@ private:
     void showNoneBox();
 
     DWORD style_;
-    QDateTimeEdit* edit_;
+    DateFieldEdit* edit_;
     QCheckBox* noneBox_ = nullptr;
     DWORD rangeFlags_ = 0;
     CalendarColors colors_;

@@ -216,7 +216,6 @@ private slots:
         QTest::newRow("thousands carry") << "###,##0.###" << "999.9996" << "1,000";
         QTest::newRow("thousands negative") << "###,##0.###" << "-1234.5" << "-1,234.5";
         QTest::newRow("thousands small") << "###,##0.###" << "0.0004" << "0";
-        QTest::newRow("short date and time") << "[shortdate] [time]" << "2024-03-07 15:30:45" << "2024-03-07 15:30:45";
         QTest::newRow("date-time general") << "[general]" << "2024-12-31 23:59:59" << "2024-12-31 23:59:59";
         QTest::newRow("text under a number format") << "0.00" << "A001" << "A001";
         QTest::newRow("null") << "0.000" << "" << "";
@@ -241,9 +240,29 @@ private slots:
         QCOMPARE(cell(w, 2, "zl").data().toString(), QStringLiteral("2.500"));
         QCOMPARE(cell(w, 2, "jg").data().toString(), QStringLiteral("1,234.5"));
         QCOMPARE(cell(w, 2, "fy").data().toString(), QStringLiteral("10.005"));
-        QCOMPARE(cell(w, 1, "jyrq").data().toString(), QStringLiteral("2024-03-07 15:30:45"));
+        QCOMPARE(cell(w, 1, "jyrq").data().toString(),
+                 QLocale().toString(QDateTime(QDate(2024, 3, 7), QTime(15, 30, 45)),
+                                    ui::grid::shortDateTimeFormat(QLocale())));
         QCOMPARE(cell(w, 2, "zl").data(Qt::EditRole).toString(), QStringLiteral("2.5"));
         QCOMPARE(cell(w, 2, "jg").data(Qt::EditRole).toString(), QStringLiteral("1,234.5"));
+    }
+
+    // "[shortdate] [time]" follows the locale, always with the whole year.
+    void shortDateFollowsTheLocaleWithAFourDigitYear_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Simplified Chinese") << "zh_CN" << "2024/3/7 15:30:45";
+        QTest::newRow("two-digit year widened") << "en_US" << "3/7/2024 3:30:45 PM";
+        QTest::newRow("day first") << "de_DE" << "07.03.2024 15:30:45";
+    }
+    void shortDateFollowsTheLocaleWithAFourDigitYear() {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QString text = ui::grid::formatCell(when("2024-03-07 15:30:45"), "[shortdate] [time]");
+        QLocale::setDefault(before);
+        QCOMPARE(text, shown);
     }
 
     void typedTextIsStoredTypedOrRefused_data() {
@@ -411,11 +430,9 @@ private slots:
         edit->setText(QStringLiteral("七点二五"));
         QCOMPARE(w.accepttext(), -1);
         QCOMPARE(w.getitemdecimal(2, "zl"), NDecimal(*Decimal::parse("7.25")));
-        QVERIFY(edit->isVisible());  // the operator's text stays for correcting
-        QCOMPARE(edit->text(), QStringLiteral("七点二五"));
         QCOMPARE(dialogs->messages.size(), size_t(1));
-        edit->setText(QStringLiteral("7.5"));
-        QCOMPARE(w.accepttext(), 1);
+        QTRY_VERIFY(!w.table()->indexWidget(cell(w, 2, "zl")));  // closed: the cell shows its old value
+        QCOMPARE(cell(w, 2, "zl").data().toString(), QStringLiteral("7.250"));
 
         // Opened and left unchanged: nothing stored, the row stays unmodified.
         QVERIFY(openEditor<QLineEdit>(w, cell(w, 1, "fy")));
@@ -423,16 +440,33 @@ private slots:
         QVERIFY(!w.isModified(1));
     }
 
-    void refusedTextComesBackInTheEditor() {
+    // Letters in a number cell, masked or not: the message, then the cell's old value back.
+    void refusedNumberLeavesTheOldValue_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain number") << "zl" << "1.2.3" << "1.000";
+        QTest::newRow("letters") << "zl" << "abc" << "1.000";
+        QTest::newRow("letters under a mask") << "jg" << "12a" << "1,234.5";
+    }
+    void refusedNumberLeavesTheOldValue() {
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
         ui::DataGrid& w = retrievedGrid();
-        auto* edit = openEditor<QLineEdit>(w, cell(w, 1, "zl"));
+        const int row = column == "jg" ? 2 : 1;
+        const QModelIndex target = cell(w, row, column.toLatin1().constData());
+        auto* edit = openEditor<QLineEdit>(w, target);
         QVERIFY(edit);
-        edit->setText(QStringLiteral("1.2.3"));
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);  // every key reaches the text
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(dialogs->messages.size(), size_t(1));
-        QCOMPARE(w.getitemdecimal(1, "zl"), NDecimal(Decimal(1)));
-        QTRY_VERIFY(qobject_cast<QLineEdit*>(w.table()->indexWidget(cell(w, 1, "zl"))));
-        QCOMPARE(qobject_cast<QLineEdit*>(w.table()->indexWidget(cell(w, 1, "zl")))->text(), QStringLiteral("1.2.3"));
+        QVERIFY2(dialogs->messages[0].text.contains(typed), qPrintable(dialogs->messages[0].text));
+        QTRY_VERIFY(!w.table()->indexWidget(target));
+        QCOMPARE(target.data().toString(), shown);
+        QVERIFY(!w.isModified(row));
     }
 
     void frozenColumnsStayWhileScrollingSideways() {

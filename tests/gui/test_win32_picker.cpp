@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QLocale>
 #include <QTest>
+#include <QToolButton>
 #include <ctime>
 
 #include "win32/host.h"
@@ -230,6 +231,83 @@ private slots:
         QCOMPARE(editOf(h)->calendarWidget()->palette().color(QPalette::Highlight), QColor(0, 0, 255));
         QCOMPARE(SendMessageA(h, DTM_GETMCCOLOR, 6, 0), LRESULT{-1});
         QCOMPARE(SendMessageA(h, DTM_SETMCCOLOR, 6, 0), LRESULT{-1});
+    }
+
+    // Keyed as the system's picker: digits fill the selected field and move on
+    // once it can take no more; Left and Right choose the field.
+    void typedDigitsSetTheSelectedField_data() {
+        QTest::addColumn<QString>("keys");  // "<" and ">" stand for Left and Right
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("year, month, day") << "202456" << QDate(2024, 5, 6);
+        QTest::newRow("with leading zeros") << "20240506" << QDate(2024, 5, 6);
+        QTest::newRow("two digits of a month") << "2025" "11" "3" << QDate(2025, 11, 3);
+        QTest::newRow("a month beyond 12 starts afresh") << "2025" "13" "9" << QDate(2025, 3, 9);
+        QTest::newRow("a day beyond the month is its last") << "2024" "2" "31" << QDate(2024, 2, 29);
+        QTest::newRow("two-digit year, field left") << "24>" "7" << QDate(2024, 7, 12);
+        QTest::newRow("the day alone") << ">>" "9" << QDate(2026, 12, 9);
+        QTest::newRow("back to the month") << ">>" "<" "4" << QDate(2026, 4, 12);
+        QTest::newRow("separators move on") << "2023/8/" "1" << QDate(2023, 8, 1);
+        QTest::newRow("letters enter nothing") << "x2024" << QDate(2024, 12, 12);
+    }
+    void typedDigitsSetTheSelectedField() {
+        QFETCH(QString, keys);
+        QFETCH(QDate, shown);
+        registerDateClasses();
+        const HWND h = create();
+        QVERIFY(send(h, DTM_SETFORMATA, 0, "yyyy/M/d"));
+        SYSTEMTIME start = st(2026, 12, 12, 8, 30, 0);
+        QVERIFY(send(h, DTM_SETSYSTEMTIME, GDT_VALID, &start));
+        QDateTimeEdit* edit = editOf(h);
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (const QChar key : keys) {
+            if (key == u'<') QTest::keyClick(edit, Qt::Key_Left);
+            else if (key == u'>') QTest::keyClick(edit, Qt::Key_Right);
+            else QTest::keyClicks(edit, QString(key));
+        }
+        edit->clearFocus();  // leaving the picker completes a year typed short
+        SYSTEMTIME now{};
+        QCOMPARE(send(h, DTM_GETSYSTEMTIME, 0, &now), GDT_VALID);
+        QCOMPARE(QDate(now.wYear, now.wMonth, now.wDay), shown);
+        QCOMPARE(QTime(now.wHour, now.wMinute), QTime(8, 30));  // the time of day stays
+    }
+
+    void arrowsStepTheSelectedFieldWithinIt() {
+        registerDateClasses();
+        const HWND h = create();
+        QVERIFY(send(h, DTM_SETFORMATA, 0, "yyyy/M/d"));
+        SYSTEMTIME start = st(2026, 12, 31);
+        QVERIFY(send(h, DTM_SETSYSTEMTIME, GDT_VALID, &start));
+        QDateTimeEdit* edit = editOf(h);
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClick(edit, Qt::Key_Down);
+        QCOMPARE(shownDateTime(h).date(), QDate(2025, 12, 31));
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Up);  // December wraps to January of the same year
+        QCOMPARE(shownDateTime(h).date(), QDate(2025, 1, 31));
+        QTest::keyClick(edit, Qt::Key_Right);
+        QTest::keyClick(edit, Qt::Key_Up);  // the 31st wraps to the 1st of the same month
+        QCOMPARE(shownDateTime(h).date(), QDate(2025, 1, 1));
+        QCOMPARE(edit->currentSection(), QDateTimeEdit::DaySection);
+    }
+
+    // From December 2026 to May 2024 in a few clicks: back two years, then the months.
+    void calendarTurnsByYear() {
+        registerDateClasses();
+        const HWND h = create();
+        SYSTEMTIME start = st(2026, 12, 12);
+        QVERIFY(send(h, DTM_SETSYSTEMTIME, GDT_VALID, &start));
+        QCalendarWidget* calendar = editOf(h)->calendarWidget();
+        auto* back = calendar->findChild<QToolButton*>(QStringLiteral("prevyear"));
+        auto* forward = calendar->findChild<QToolButton*>(QStringLiteral("nextyear"));
+        QVERIFY(back && forward);
+        QCOMPARE(back->toolTip(), QStringLiteral("上一年"));
+        back->click();
+        back->click();
+        QCOMPARE(calendar->yearShown(), 2024);
+        QCOMPARE(calendar->monthShown(), 12);
+        forward->click();
+        QCOMPARE(calendar->yearShown(), 2025);
+        QCOMPARE(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "ui/grid/cellformat.h"
 
+#include <QDateTime>
+#include <QLocale>
 #include <algorithm>
 
 namespace vandra::ui::grid {
@@ -49,9 +51,22 @@ QString formatDecimal(const Decimal& value, const std::string& format) {
     }
 }
 
-QString formatDateTime(const DateTime& value, const std::string&) {
-    // Both the default and "[shortdate] [time]" show the full, unambiguous
-    // date with four-digit year, then the time of day.
+QString shortDateTimeFormat(const QLocale& locale) {
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QStringLiteral("yyyy"))) date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    QString time = locale.timeFormat(QLocale::LongFormat);
+    time.remove(QLatin1Char('t'));  // the time zone, which the value does not carry
+    return date + QLatin1Char(' ') + time.trimmed();
+}
+
+QString formatDateTime(const DateTime& value, const std::string& format) {
+    if (format == "[shortdate] [time]") {
+        const QDateTime shown(QDate(value.date.year, value.date.month, value.date.day),
+                              QTime(value.time.hour, value.time.minute, value.time.second));
+        const QLocale locale;
+        return locale.toString(shown, shortDateTimeFormat(locale));
+    }
+    // The full, unambiguous date with four-digit year, then the time of day.
     return QString::fromStdString(value.date.toString() + " " + value.time.toString());
 }
 

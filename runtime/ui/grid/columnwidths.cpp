@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "ui/grid/cellformat.h"
 #include "ui/grid/shown.h"
 
 namespace vandra::ui::grid {
@@ -17,8 +18,8 @@ int contentWidth(const engine::ResultColumn& column, const engine::DisplayColumn
     const int digit = fm.horizontalAdvance(QLatin1Char('0'));
     if (display.style == engine::EditStyle::CheckBox) return 2 * digit;
     switch (column.type) {
-    case ColumnType::DateTime:
-        return fm.horizontalAdvance(QStringLiteral("2024-03-07 15:30:45"));
+    case ColumnType::DateTime:  // a date and time with the widest digits in every field
+        return fm.horizontalAdvance(formatCell(Value(*DateTime::parse("2028-12-28 20:58:58")), display.format));
     case ColumnType::Decimal:
         return fm.horizontalAdvance(QStringLiteral("-1,234,567.000"));
     case ColumnType::Text:

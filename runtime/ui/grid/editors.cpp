@@ -1,7 +1,6 @@
 #include "ui/grid/editors.h"
 
 #include <QHeaderView>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 
 #include "ui/grid/cellformat.h"
@@ -11,12 +10,6 @@
 
 namespace vandra::ui::grid {
 namespace {
-
-// A signed number with optional thousands separators and at most `places` decimals.
-QValidator* numberMask(int places, QObject* parent) {
-    const QString decimals = places > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(places) : QString();
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*") + decimals), parent);
-}
 
 class CodeList : public EntryList {
 public:
@@ -69,11 +62,11 @@ private:
 
 }  // namespace
 
-QLineEdit* makeLineEdit(QWidget* parent, const engine::DisplayColumn& display) {
+// Every key reaches the text, under a mask too: what does not convert is
+// refused with a message when the cell is left, as in every other cell.
+QLineEdit* makeLineEdit(QWidget* parent, const engine::DisplayColumn&) {
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
-    if (display.style == engine::EditStyle::EditMask && !display.mask.empty())
-        edit->setValidator(numberMask(placesOfPicture(display.mask), edit));
     return edit;
 }
 

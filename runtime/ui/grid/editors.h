@@ -11,9 +11,8 @@ namespace vandra::ui::grid {
 
 class DropSources;
 
-// Edit and edit mask: a frameless line edit; under a mask such as
-// "###,##0.###" only a signed number with thousands separators and at most
-// the mask's places can be typed.
+// Edit and edit mask: a frameless line edit taking any text; the cell reads
+// it by its column's type (see celltext.h) and refuses what does not convert.
 QLineEdit* makeLineEdit(QWidget* parent, const engine::DisplayColumn& display);
 
 // A list that takes no typed text and starts at the stored value's entry.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/grid/columnwidths.h"
+#include "ui/grid/gridheader.h"
 #include "ui/grid/griddelegate.h"
 #include "ui/grid/gridmodel.h"
 
@@ -12,6 +13,7 @@ namespace vandra::ui::grid {
 
 FrozenView::FrozenView(QTableView& base, GridModel& model)
     : QTableView(&base), base_(base), delegate_(new GridDelegate(model, this)) {
+    setHorizontalHeader(new GridHeader(this));
     setModel(&model);
     setSelectionModel(base.selectionModel());
     setItemDelegate(delegate_);

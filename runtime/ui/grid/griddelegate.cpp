@@ -1,8 +1,10 @@
 #include "ui/grid/griddelegate.h"
 
 #include <QAbstractItemView>
-#include <QTimer>
+#include <QHelpEvent>
+#include <QToolTip>
 
+#include "ui/grid/cellfit.h"
 #include "ui/grid/editors.h"
 #include "ui/grid/gridmodel.h"
 
@@ -49,9 +51,10 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
     if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setText(stored);
 }
 
+// A refused text has been named in a message; the editor closes and the cell
+// shows its old value again, the same in every grid.
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    if (!commit(editor, index))
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) reopenWithText(editor, index, line->text());
+    commit(editor, index);
 }
 
 // An editor that was left unchanged stores nothing, so the row does not
@@ -68,25 +71,33 @@ bool GridDelegate::commit(QWidget* editor, const QModelIndex& index) const {
     return true;
 }
 
-// The view closes an editor whose text was refused; open it again on the same
-// cell with the operator's text, so it can be corrected rather than retyped.
-void GridDelegate::reopenWithText(QWidget* editor, const QModelIndex& index, const QString& text) const {
-    auto* view = qobject_cast<QAbstractItemView*>(editor->parentWidget() ? editor->parentWidget()->parentWidget() : nullptr);
-    if (!view) return;
-    const QPersistentModelIndex cell(index);
-    QTimer::singleShot(0, view, [view, cell, text] {
-        if (!cell.isValid()) return;
-        view->setCurrentIndex(cell);
-        view->edit(cell);
-        if (auto* line = qobject_cast<QLineEdit*>(view->indexWidget(cell))) line->setText(text);
-    });
+void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->features & QStyleOptionViewItem::HasDisplay) || option->rect.isEmpty()) return;  // not drawn: a size asked
+    const bool number = model_.resultColumn(index.column()).type == ColumnType::Decimal;
+    const int room = option->rect.width() - 2 * cellTextMargin(option->widget);
+    option->text = fitCellText(option->text, number, option->fontMetrics, room);
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        QStyleOptionViewItem shown = option;
+        initStyleOption(&shown, index);
+        const QString full = index.data(Qt::DisplayRole).toString();
+        if (shown.features & QStyleOptionViewItem::HasDisplay && shown.text != full) {
+            QToolTip::showText(event->globalPos(), full, view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 int GridDelegate::acceptOpenEditor() {
     if (!editor_ || !editing_.isValid()) return 1;
-    if (!commit(editor_, editing_)) return -1;
+    const bool stored = commit(editor_, editing_);
     emit closeEditor(editor_, NoHint);
-    return 1;
+    return stored ? 1 : -1;
 }
 
 }  // namespace vandra::ui::grid

@@ -23,14 +23,21 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
     // Puts the open editor's text into its row and closes it: 1, or 1 when no
-    // editor is open, or -1 when the text does not convert (the editor stays
-    // open with the operator's text).
+    // editor is open, or -1 when the text does not convert (after the message
+    // the cell keeps its old value).
     int acceptOpenEditor();
     QWidget* openEditor() const { return editor_; }
 
+    // A value wider than its cell is drawn shortened (see cellfit.h) and shows
+    // whole as the cell's tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
 private:
     bool commit(QWidget* editor, const QModelIndex& index) const;
-    void reopenWithText(QWidget* editor, const QModelIndex& index, const QString& text) const;
 
     GridModel& model_;
     mutable QPointer<QWidget> editor_;

@@ -5,6 +5,7 @@
 
 #include "ui/grid/columnwidths.h"
 #include "ui/grid/frozenview.h"
+#include "ui/grid/gridheader.h"
 #include "ui/grid/griddelegate.h"
 #include "ui/grid/gridmodel.h"
 
@@ -21,6 +22,7 @@ QFont arial(int points) {
 
 GridTable::GridTable(GridModel& model, QWidget* parent)
     : QTableView(parent), model_(model), delegate_(new GridDelegate(model, this)) {
+    setHorizontalHeader(new GridHeader(this));
     setModel(&model);
     setItemDelegate(delegate_);
     setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);

@@ -1,9 +1,12 @@
 #include "ui/grid/totalsline.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
+#include "ui/grid/cellfit.h"
 #include "ui/grid/cellformat.h"
 #include "ui/grid/columnwidths.h"
 #include "ui/grid/gridmodel.h"
@@ -60,10 +63,42 @@ QString TotalsLine::textOf(const Placed& placed) const {
     return formatTotal(view.def().totals[placed.total], view.total(placed.total), view.def());
 }
 
+QString TotalsLine::shownTextOf(const Placed& placed) const {
+    const bool number = model_.view().def().totals[placed.total].kind != engine::Total::Kind::Caption;
+    return fitCellText(textOf(placed), number, QFontMetrics(table_.font()), textRect(placed.column).width());
+}
+
 QString TotalsLine::textUnder(int column) const {
     for (const Placed& placed : placed_)
         if (placed.column == column) return textOf(placed);
     return {};
+}
+
+QString TotalsLine::shownTextUnder(int column) const {
+    for (const Placed& placed : placed_)
+        if (placed.column == column) return shownTextOf(placed);
+    return {};
+}
+
+const TotalsLine::Placed* TotalsLine::placedAt(const QPoint& point) const {
+    const int frozenRight = table_.cellsLeft() + table_.frozenWidth();
+    for (const Placed& placed : placed_) {
+        // A scrolling total that slid under the frozen columns is not there to point at.
+        const bool hidden = placed.column >= table_.frozenColumns() && point.x() < frozenRight;
+        if (!hidden && cellRect(placed.column).contains(point)) return &placed;
+    }
+    return nullptr;
+}
+
+bool TotalsLine::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const Placed* placed = placedAt(help->pos());
+    if (placed && shownTextOf(*placed) != textOf(*placed))
+        QToolTip::showText(help->globalPos(), textOf(*placed), this, cellRect(placed->column));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 QSize TotalsLine::sizeHint() const { return {100, rowHeight(table_.font()) + 2}; }
@@ -74,13 +109,15 @@ QRect TotalsLine::cellRect(int column) const {
     return {table_.cellsLeft() + x, 1, table_.columnWidth(column), height() - 2};
 }
 
+QRect TotalsLine::textRect(int column) const {
+    const int margin = cellTextMargin(&table_);
+    return cellRect(column).adjusted(margin, 0, -margin, 0);
+}
+
 void TotalsLine::drawCell(QPainter& painter, const Placed& placed) const {
-    const QRect cell = cellRect(placed.column).adjusted(3, 0, -3, 0);
     const bool number = model_.view().def().totals[placed.total].kind != engine::Total::Kind::Caption;
-    QString text = textOf(placed);
-    // A number wider than its cell would run into its neighbours, which hides its leading digits.
-    if (number && painter.fontMetrics().horizontalAdvance(text) > cell.width()) text = kNoRoom;
-    painter.drawText(cell, (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, text);
+    painter.drawText(textRect(placed.column), (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                     shownTextOf(placed));
 }
 
 // Column edges, so that each total reads as standing under its column.

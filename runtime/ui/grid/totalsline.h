@@ -23,8 +23,12 @@ class TotalsLine : public QWidget {
 public:
     TotalsLine(GridTable& table, GridModel& model, QWidget* parent);
 
-    // The text shown under a model column; empty when no total stands there.
+    // The text of the total under a model column; empty when no total stands there.
     QString textUnder(int column) const;
+    // The same as drawn: "###" for a total wider than its cell (see cellfit.h).
+    QString shownTextUnder(int column) const;
+    // Where the text under a model column is drawn, in this widget's coordinates.
+    QRect textRect(int column) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -33,6 +37,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A total drawn as "###" shows its whole value as tooltip.
+    bool event(QEvent* event) override;
 
 private:
     struct Placed {
@@ -40,6 +46,8 @@ private:
         size_t total;  // index into the definition's totals
     };
     QString textOf(const Placed& placed) const;
+    QString shownTextOf(const Placed& placed) const;
+    const Placed* placedAt(const QPoint& point) const;
     QRect cellRect(int column) const;
     void drawCell(QPainter& painter, const Placed& placed) const;
     void drawEdges(QPainter& painter, bool frozen) const;

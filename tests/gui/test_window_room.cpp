@@ -1,0 +1,82 @@
+// Room to work: a work window made larger, or maximised, gives all the extra
+// room to its grid; every other control keeps its place and size. Made small
+// again, the window shows its grid as laid out.
+#include <QtTest>
+
+#include "support/gui.h"
+#include "support/scenes.h"
+#include "support/testdb.h"
+#include "ui/screen.h"
+
+using namespace vandra;
+
+namespace {
+
+using Places = std::map<QString, QRect>;
+
+Places placesOf(QWidget* window) {
+    Places places;
+    for (QWidget* w : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        places[w->objectName() + QLatin1Char('@') + QString::number(quintptr(w), 16)] = w->geometry();
+    return places;
+}
+
+// The controls whose place or size differs, with both.
+QStringList moved(const Places& before, const Places& after, const QString& except) {
+    QStringList out;
+    for (const auto& [name, rect] : before)
+        if (!name.startsWith(except + QLatin1Char('@')) && after.at(name) != rect)
+            out << name.section(QLatin1Char('@'), 0, 0);
+    return out;
+}
+
+QRect gridPlace(QWidget* window) { return test::child<QWidget>(window, "dw_1")->geometry(); }
+
+}  // namespace
+
+class WindowRoomTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ScriptedDialogs> dialogs;
+
+private slots:
+    void initTestCase() { ui::prepareScreen(); }
+    void init() {
+        test::connectFresh();
+        dialogs = std::make_unique<test::ScriptedDialogs>();
+    }
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QCoreApplication::processEvents();
+        dialogs.reset();
+    }
+
+    void extraRoomGoesToTheGrid_data() {
+        QTest::addColumn<int>("scene");
+        for (size_t i = 1; i < test::scenes().size(); ++i) QTest::newRow(test::scenes()[i].name) << int(i);
+    }
+    void extraRoomGoesToTheGrid() {
+        QFETCH(int, scene);
+        QWidget* window = test::scenes()[size_t(scene)].open(*dialogs);
+        const Places laidOut = placesOf(window);
+        const QRect grid = gridPlace(window);
+        const QSize size = window->size();
+
+        window->resize(size + QSize(300, 200));
+        QCOMPARE(gridPlace(window), grid.adjusted(0, 0, 300, 200));
+        QCOMPARE(moved(laidOut, placesOf(window), QStringLiteral("dw_1")), QStringList());
+
+        window->showMaximized();
+        QTRY_VERIFY(window->isMaximized());
+        QTRY_COMPARE(gridPlace(window).bottomRight(), grid.bottomRight() + QPoint(window->width() - size.width(),
+                                                                                 window->height() - size.height()));
+        QCOMPARE(moved(laidOut, placesOf(window), QStringLiteral("dw_1")), QStringList());
+
+        window->showNormal();
+        window->resize(size);
+        QTRY_COMPARE(gridPlace(window), grid);
+        QCOMPARE(placesOf(window), laidOut);
+    }
+};
+
+QTEST_MAIN(WindowRoomTest)
+#include "test_window_room.moc"

@@ -1,0 +1,117 @@
+// Screenshots for looking at the windows as the clerk sees them: the five
+// windows with their data, the pendant window with a date picker's calendar
+// and a list dropped down, the same window enlarged to the screen, and the
+// file-open dialog of the gemstone window. Run it under a real display, e.g.
+//   xvfb-run -s "-screen 0 1280x1024x24" build/tests/shoot OUTDIR
+// Each picture is saved as OUTDIR/<name>.png.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+
+#include "db/transaction.h"
+#include "support/gui.h"
+#include "support/scenes.h"
+#include "support/testdb.h"
+#include "ui/screen.h"
+#include "win_bsjs.h"
+
+using namespace vandra;
+
+namespace {
+
+QString outDir;
+
+void settle(int ms = 400) {
+    QTest::qWait(ms);
+    QCoreApplication::processEvents();
+}
+
+// What the screen shows inside `area`, as a real screenshot (pop-ups included).
+void shoot(const QRect& area, const QString& name) {
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QString path = outDir + "/" + name + ".png";
+    shot.save(path);
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Drops the calendar of a picker down and shoots the window with it.
+void shootOpenPicker(QWidget* window, const char* picker) {
+    auto* edit = test::child<QWidget>(window, picker)->findChild<QDateTimeEdit*>();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+    settle();
+    QRect area = window->frameGeometry();
+    if (QWidget* popup = QApplication::activePopupWidget()) area |= popup->frameGeometry();
+    shoot(area, QStringLiteral("picker"));
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    settle(100);
+}
+
+// Drops a list down and shoots the window with it.
+void shootOpenList(QWidget* window, const char* list) {
+    auto* box = test::child<QComboBox>(window, list);
+    box->showPopup();
+    settle();
+    QRect area = window->frameGeometry();
+    if (QWidget* popup = box->view()->window()) area |= popup->frameGeometry();
+    shoot(area, QStringLiteral("list"));
+    box->hidePopup();
+    settle(100);
+}
+
+// The gemstone window's 接收数据 with the real file-open dialog, shot and cancelled.
+void shootFileDialog() {
+    auto* w = new win_bsjs;
+    w->openWindow();
+    settle();
+    QTimer::singleShot(1500, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shoot(dialog->frameGeometry(), QStringLiteral("filedialog"));
+            dialog->close();
+        }
+    });
+    test::child<QPushButton>(w, "cb_1")->click();
+    w->close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ui::prepareScreen();
+    Transaction::ensureUtf8Locale();
+    QStandardPaths::setTestModeEnabled(true);
+    outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(outDir);
+    {
+        test::ScriptedDialogs dialogs;
+        for (const test::Scene& scene : test::scenes()) {
+            test::connectFresh();
+            QWidget* w = scene.open(dialogs);
+            if (w->objectName() != QStringLiteral("win_main")) w->move(0, 0);
+            settle();
+            shoot(w->frameGeometry(), QString::fromLatin1(scene.name));
+            if (w->objectName() == QStringLiteral("win_bcsj_gj")) {
+                shootOpenPicker(w, "uo_2");
+                shootOpenList(w, "ddlb_cm");
+                // Enlarged to the whole screen: the grid takes the extra room.
+                w->resize(QGuiApplication::primaryScreen()->availableSize());
+                settle();
+                shoot(w->frameGeometry(), QStringLiteral("win_bcsj_gj-enlarged"));
+            }
+            w->close();
+            settle(100);
+        }
+    }
+    QSettings(QStringLiteral("vandra"), QStringLiteral("vandra"))
+        .setValue(QStringLiteral("reception/importFolder"), test::examplePath(""));
+    shootFileDialog();
+    return 0;
+}

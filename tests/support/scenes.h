@@ -1,0 +1,30 @@
+#pragma once
+// The five windows as the clerk sees them at work, each opened over the fresh
+// database sqlca is connected to: the sample code tables and certificate
+// files, items with the longest names the code tables hold, the widest dates
+// and sums too large for their cells. The fit test and the screenshot program
+// both open them.
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace vandra::test {
+
+class ScriptedDialogs;
+
+struct Scene {
+    const char* name;                              // the window's control name
+    QWidget* (*open)(ScriptedDialogs& dialogs);    // opens the window with its data
+};
+
+// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, in that order.
+const std::vector<Scene>& scenes();
+
+// A file under examples/.
+QString examplePath(const char* name);
+
+// Runs examples/code_tables.sql on sqlca and commits; empty, or the statement that failed and why.
+QString loadExampleCodeTables();
+
+}  // namespace vandra::test
