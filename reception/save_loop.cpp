@@ -1,5 +1,6 @@
 #include "reception/save_loop.h"
 
+#include "db/file_guard.h"
 #include "reception/item_insert.h"
 #include "ui/progress.h"
 
@@ -23,6 +24,10 @@ std::optional<std::string> storeRow(Transaction& tx, const Target& target, const
 SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, const engine::Definition& grid,
                      Transaction& tx) {
     SaveOutcome outcome;
+    if (auto why = databaseFilesReplaced(tx)) {
+        outcome.refusedWhole = *why;
+        return outcome;
+    }
     ui::Progress progress(parent, QStringLiteral("正在存盘……"), addrow);
     for (long xhbl = 1; xhbl <= addrow; ++xhbl) {
         if (!progress.step(xhbl - 1)) {
@@ -46,6 +51,7 @@ SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, con
 std::string unknownCategoryText(long row) { return rowText(row) + "数据类型错误"; }
 
 std::string summaryText(const SaveOutcome& outcome) {
+    if (!outcome.refusedWhole.empty()) return outcome.refusedWhole;
     std::string text = "共存入" + std::to_string(outcome.stored) + "条记录。";
     if (!outcome.refusals.empty()) {
         text += "\n未能存入" + std::to_string(outcome.refusals.size()) + "条：";

@@ -19,6 +19,7 @@ struct SaveOutcome {
     std::vector<std::string> refusals;      // "第N行：reason", in row order
     long unknownCategoryRow = 0;            // row that ended the loop, or 0
     long cancelledAtRow = 0;                // first row not tried after a cancel, or 0
+    std::string refusedWhole;               // why no row was tried at all, or empty
 };
 
 using RowReader = std::function<ReceptionRecord(long row)>;
@@ -32,7 +33,7 @@ SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, con
 std::string unknownCategoryText(long row);
 
 // "共存入N条记录。", followed by the rows not stored and why, and by the
-// point where the operator cancelled.
+// point where the operator cancelled; for a save refused whole, its reason.
 std::string summaryText(const SaveOutcome& outcome);
 
 }  // namespace vandra::reception

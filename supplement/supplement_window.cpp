@@ -2,6 +2,7 @@
 
 
 #include "controls/uo_comctl_datetime.h"
+#include "db/file_guard.h"
 #include "db/transaction.h"
 #include "engine/dataview.h"
 #include "ui/datawindow.h"
@@ -121,6 +122,7 @@ void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, c
 }
 
 void SupplementWindow::saveRows() {
+    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(*why));
     engine::DataView& rows = *dw_1;  // the grid's update() is the data view's, not the widget's repaint
     QString why;
     {

@@ -1,5 +1,7 @@
 #include "db/transaction.h"
 
+#include "db/file_guard.h"
+
 #include <clocale>
 #include <cctype>
 #include <cstring>
@@ -234,6 +236,7 @@ int Transaction::connect() {
     SQLSMALLINT nameLength = 0;
     SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &nameLength);
     dbmsName_ = name;
+    rememberDatabaseFiles(*this);  // so that a save can tell when they are replaced under it
     clearStatus();
     return 0;
 }

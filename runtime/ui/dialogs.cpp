@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "ui/file_icons.h"
+
 namespace vandra::ui {
 namespace {
 
@@ -20,7 +22,12 @@ public:
         const int comma = filter.indexOf(',');
         const QString description = comma < 0 ? filter : filter.left(comma);
         const QString pattern = comma < 0 ? QStringLiteral("*") : filter.mid(comma + 1);
+        // Qt's own dialog with icons by name: neither may open the files it lists,
+        // which may be the database's (see file_icons.h).
+        NameOnlyFileIcons icons;
         QFileDialog dialog(parent, title, folder, description + " (" + pattern + ")");
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&icons);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.setDefaultSuffix(extension);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
