@@ -1,13 +1,17 @@
 // The files each guarded connection holds, found through the connection
 // itself and compared by device and inode, so that a file renamed over the
 // database's name or created afresh after a deletion is told apart from the
-// one the connection wrote into.
+// one the connection wrote into. On Linux the lock itself is looked for too,
+// which shows its loss before another program has done any harm.
 #include "db/file_guard.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <map>
 #include <mutex>
+#include <sstream>
 
 #include "db/transaction.h"
 
@@ -19,6 +23,8 @@ const std::string kDatabaseMoved = "数据库文件已被移动或替换，为�
 std::string logRemoved(const std::string& log) {
     return "数据库的日志文件" + log + "已被其他程序删除或替换，为免数据丢失，已停止存盘。请重新启动程序。";
 }
+
+const std::string kLockLost = "数据库文件的锁定已失效，为免数据丢失，已停止存盘。请重新启动程序。";
 
 struct FileId {
     unsigned long long device = 0, inode = 0;
@@ -38,12 +44,39 @@ std::optional<FileId> idOf(const std::string& path) {
 #endif
 }
 
+// True when /proc/locks shows a POSIX lock of this process on the file's
+// inode. Only the inode is compared: some file systems report another device
+// number there than stat() does.
+bool processLocks(const FileId& file) {
+#ifdef __linux__
+    std::ifstream locks("/proc/locks");
+    const std::string self = std::to_string(::getpid());
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, strength, access, owner, where;
+        fields >> number >> kind;
+        if (kind == "->") continue;  // a request still waiting, not a lock held
+        fields >> strength >> access >> owner >> where;
+        if (kind != "POSIX" || owner != self) continue;
+        const std::string inode = where.substr(where.find_last_of(':') + 1);
+        if (inode == std::to_string(file.inode)) return true;
+    }
+#else
+    (void)file;
+#endif
+    return false;
+}
+
 struct GuardedFiles {
     SQLHDBC connection = SQL_NULL_HDBC;
     std::string path;
     FileId database;
     bool walMode = false;
     std::optional<FileId> log;  // the write-ahead log the connection holds, once it holds one
+    // In WAL mode an idle connection keeps a shared lock on the database file;
+    // true when that lock could be seen at connect, so its loss can be seen later.
+    bool lockSeen = false;
     std::optional<std::string> refusal;
 };
 
@@ -94,6 +127,9 @@ std::optional<std::string> refusalFor(GuardedFiles& files) {
         return std::nullopt;
     }
     if (log != files.log) return logRemoved(logPath.substr(logPath.find_last_of('/') + 1));
+    // Something in this process opened and closed the database file: another
+    // program may now write beside us or delete the log.
+    if (files.lockSeen && !processLocks(files.database)) return kLockLost;
     return std::nullopt;
 }
 
@@ -103,6 +139,7 @@ void rememberDatabaseFiles(Transaction& tx) {
     if (tx.dbmsName().find("SQLite") == std::string::npos) return;
     std::optional<GuardedFiles> files = filesOf(tx);
     tx.endReadOnly();
+    if (files && files->walMode) files->lockSeen = processLocks(files->database);  // as idle, as before a save
     std::lock_guard hold(registryLock());
     if (files)
         registry()[&tx] = std::move(*files);

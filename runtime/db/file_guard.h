@@ -8,7 +8,8 @@
 // copied over newer pages. So at connect the guard remembers which database
 // file and log the connection holds (device and inode), and before a unit of
 // work that writes it looks again: a database file moved, removed or replaced,
-// or a log removed or replaced, stops the saving with a message for the
+// a log removed or replaced, or (where /proc/locks shows it) the process's
+// lock on the database file gone, stops the saving with a message for the
 // operator. PostgreSQL connections are not guarded.
 #include <optional>
 #include <string>

@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString kMoved = QStringLiteral("数据库文件已被移动或替换，为免数据丢失，已停止存盘。请重新启动程序。");
+const QString kLockLost = QStringLiteral("数据库文件的锁定已失效，为免数据丢失，已停止存盘。请重新启动程序。");
 const QString kLogRemoved =
     QStringLiteral("数据库的日志文件vandra.db-wal已被其他程序删除或替换，为免数据丢失，已停止存盘。请重新启动程序。");
 
@@ -211,6 +212,7 @@ private slots:
         QTest::newRow("database moved away") << "move" << kMoved;
         QTest::newRow("database replaced by a copy") << "replace" << kMoved;
         QTest::newRow("log and shared memory deleted") << "delete log" << kLogRemoved;
+        QTest::newRow("database opened and closed in the program") << "open and close" << kLockLost;
     }
     void savesStopWhenTheFilesAreReplaced() {
         QFETCH(QString, change);
@@ -239,9 +241,13 @@ private slots:
         } else if (change == "replace") {
             otherProgram(database(), ".backup '" + QString::fromStdString(database()) + ".copy'");
             fs::rename(database() + ".copy", database());
-        } else {
+        } else if (change == "delete log") {
             fs::remove(database() + "-wal");
             fs::remove(database() + "-shm");
+        } else {
+            QFile file(QString::fromStdString(database()));  // as Qt's file dialog did to guess its type
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            file.close();
         }
 
         for (int attempt = 1; attempt <= 2; ++attempt) {
