@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "db/file_guard.h"
 #include "db/transaction.h"
 #include "reception/import_folder.h"
 #include "reception/save_loop.h"
@@ -36,6 +37,8 @@ void ReceptionWindow::receiveFile() {
     if (!ui::dialogs().fileOpen(this, QStringLiteral("选择宝石数据文件："), pname, fname, QStringLiteral("txt"),
                                 QStringLiteral("接收的文件类型是(*.txt),*.txt"), lastImportFolder()))
         return;
+    if (isDatabaseFile(sqlca(), pname.toStdString()))  // opening it would drop the database's locks
+        return ui::messagebox(this, kNotice, QStringLiteral("所选文件是本程序的数据库文件，不能作为数据文件接收。"));
     rememberImportFolder(pname);
     // The full path, so the file is found whatever the current folder is.
     if (dw_1->importfile(pname.toStdString()) < 0)

@@ -1,5 +1,6 @@
 #include "reception/save_loop.h"
 
+#include "db/file_guard.h"
 #include "reception/item_insert.h"
 #include "ui/progress.h"
 
@@ -26,6 +27,10 @@ SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, con
     ConnectionClaim claim(tx, "存盘");
     if (!claim.held()) {
         outcome.refused = claim.refusalText();
+        return outcome;
+    }
+    if (auto why = databaseFilesReplaced(tx)) {
+        outcome.refused = *why;
         return outcome;
     }
     ui::Progress progress(parent, QStringLiteral("正在存盘……"), addrow);
@@ -59,6 +64,7 @@ long SaveOutcome::lastTriedRow(long addrow) const {
 std::string unknownCategoryText(long row) { return rowText(row) + "数据类型错误"; }
 
 std::string summaryText(const SaveOutcome& outcome) {
+    if (!outcome.refused.empty()) return outcome.refused;
     std::string text = "共存入" + std::to_string(outcome.stored) + "条记录。";
     if (!outcome.refusals.empty()) {
         text += "\n未能存入" + std::to_string(outcome.refusals.size()) + "条：";

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include "controls/uo_comctl_datetime.h"
+#include "db/file_guard.h"
 #include "db/transaction.h"
 #include "db/unit_of_work.h"
 #include "ui/data_grid.h"
@@ -166,6 +167,7 @@ void SupplementWindow::undoColumnOperation() {
 void SupplementWindow::saveRows() {
     ConnectionClaim claim(sqlca(), "存盘");
     if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(*why));
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString why;

@@ -26,6 +26,7 @@ public:
         }
         return column + " TIMESTAMP";
     }
+    bool databaseIsLocalFile() const override { return true; }
     // SQLite reports a duplicate key as a general error with this text.
     bool isDuplicateKey(const DbError& e) const override {
         return e.text.find("UNIQUE constraint failed") != std::string::npos;

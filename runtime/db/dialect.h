@@ -35,6 +35,10 @@ public:
     // A condition true when two expressions are equal, nulls included.
     virtual std::string sameAs(const std::string& left, const std::string& right) const = 0;
 
+    // Whether the database is a file this process opens through the driver
+    // (whose locks anything else in the process must not disturb).
+    virtual bool databaseIsLocalFile() const { return false; }
+
     // Whether the failure is a duplicate primary key.
     virtual bool isDuplicateKey(const DbError& e) const = 0;
 };

@@ -1,5 +1,7 @@
 #include "db/transaction.h"
 
+#include "db/file_guard.h"
+
 #include <clocale>
 #include <cctype>
 #include <cstring>
@@ -229,6 +231,7 @@ int Transaction::open() {
         disconnect();
         return refuse(unsupportedDbmsText(name));
     }
+    rememberDatabaseFiles(*this);  // so that a save can tell when they are replaced under it
     clearStatus();
     return 0;
 }

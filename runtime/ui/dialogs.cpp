@@ -11,6 +11,8 @@
 #include "ui/filecolumns.h"
 #include "ui/units.h"
 
+#include "ui/file_icons.h"
+
 namespace vandra::ui {
 
 QString nameFilter(const QString& filter) {
@@ -53,8 +55,12 @@ public:
 
     bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
                   const QString& extension, const QString& filter, const QString& folder) override {
+        // Qt's own dialog with icons by name: neither may open the files it lists,
+        // which may be the database's (see file_icons.h).
+        NameOnlyFileIcons icons;
         QFileDialog dialog(parent, title, folder, nameFilter(filter));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&icons);
         dialog.setProxyModel(new FileColumns(&dialog));
         dialog.setFileMode(QFileDialog::ExistingFile);
         showWholeColumns(dialog);

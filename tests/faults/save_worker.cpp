@@ -1,0 +1,87 @@
+// The program as the interrupted-save tests run it, in a process of its own
+// that the test kills in the middle of a save. It opens the real window,
+// brings in its rows, and saves:
+//   save_worker receive FILE        diamond reception: imports FILE, 数据存盘
+//   save_worker supplement DAY FEE  inlaid supplement: fetches 2024-03-DAY,
+//                                   replaces the costs with FEE and the pricing
+//                                   factor with 3, 存盘
+// It prints "saving" once the save is under way (from inside its progress
+// loop, so the save has started and is not over), then, if it lives that
+// long, "saved " and what the program told its operator (lines joined by '|').
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdio>
+
+#include "db/transaction.h"
+#include "model/definitions.h"
+#include "support/gui.h"
+#include "support/testdb.h"
+#include "uo_comctl_datetime.h"
+#include "win_bcsj_xql.h"
+#include "win_zsjs.h"
+
+using namespace vandra;
+
+namespace {
+
+void say(const QString& line) {
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+
+// Presses the save button; "saving" goes out at the first event the save's
+// progress loop lets through.
+void save(QWidget* w, const char* button, const test::ScriptedDialogs& dialogs) {
+    bool underWay = true;
+    QTimer::singleShot(0, w, [&underWay] {
+        if (underWay) say(QStringLiteral("saving"));
+    });
+    click(w, button);
+    underWay = false;
+    QStringList told;
+    for (const auto& m : dialogs.messages) told << m.text;
+    say(QStringLiteral("saved ") + told.join('|').replace('\n', '|'));
+}
+
+void receive(test::ScriptedDialogs& dialogs, const QString& file) {
+    auto* w = new win_zsjs();
+    w->openWindow();
+    dialogs.chooseFile(file);
+    click(w, "cb_1");
+    save(w, "cb_2", dialogs);
+}
+
+void supplementRange(const test::ScriptedDialogs& dialogs, int day, const QString& fee) {
+    auto* w = new win_bcsj_xql();
+    w->openWindow();
+    for (const char* picker : {"uo_1", "uo_2"})
+        test::child<uo_comctl_datetime>(w, picker)->of_setdate(NDate(Date{2024, 3, day}));
+    click(w, "cb_1");
+    test::child<QLineEdit>(w, "sle_fy")->setText(fee);
+    click(w, "cb_fy");
+    test::child<QLineEdit>(w, "sle_xs")->setText(QStringLiteral("3"));
+    click(w, "cb_xs");
+    save(w, "cb_5", dialogs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    model::registerDefinitions();
+    test::connectOther(sqlca());
+    test::ScriptedDialogs dialogs;
+    if (args.size() == 3 && args[1] == "receive")
+        receive(dialogs, args[2]);
+    else if (args.size() == 4 && args[1] == "supplement")
+        supplementRange(dialogs, args[2].toInt(), args[3]);
+    else
+        return 2;
+    sqlca().disconnect();
+    return 0;
+}

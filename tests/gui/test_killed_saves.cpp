@@ -1,0 +1,185 @@
+// The program killed (SIGKILL) in the middle of a save, on SQLite (WAL, FULL
+// sync) and PostgreSQL. A reception save commits row by row: afterwards the
+// rows stored are the file's first rows, each whole with all its fields, and
+// the rest are absent. A grid save is one transaction: all its changes or
+// none. SQLite's integrity check is ok, and the program starts and saves
+// again. The program runs as save_worker, which says when its save is under
+// way; the test then waits a random moment and kills it.
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+#include "support/files.h"
+#include "support/testdb.h"
+
+using namespace vandra;
+
+namespace {
+
+// Rows enough that a save is still running well after it has said "saving".
+constexpr int kReceived = 20000, kSupplemented = 80000;
+constexpr int kLongestDelayMs = 200;
+
+using Row = std::vector<std::optional<std::string>>;
+
+std::vector<Row> query(const std::string& sql) {
+    Transaction tx;
+    test::connectOther(tx);
+    auto st = tx.prepare(sql);
+    if (st->execute() < 0) throw std::runtime_error(sql + ": " + tx.sqlerrtext);
+    std::vector<Row> rows;
+    while (st->fetch()) {
+        Row row;
+        for (int c = 1; c <= st->columnCount(); ++c) row.push_back(st->text(c));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+long long number(const std::string& sql) { return std::stoll(query(sql).at(0).at(0).value_or("-1")); }
+
+// What certificate i of the received file holds, as the file gives it.
+struct Received {
+    QString zsh, zl, jyrq;
+};
+Received received(int i) {
+    return {QStringLiteral("K%1").arg(i, 6, 10, QChar('0')),
+            QStringLiteral("%1.%2").arg(i / 100).arg(i % 100, 2, 10, QChar('0')),
+            QStringLiteral("2024-02-%1 %2:%3:%4")
+                .arg(i % 28 + 1, 2, 10, QChar('0'))
+                .arg(i % 24, 2, 10, QChar('0'))
+                .arg(i % 60, 2, 10, QChar('0'))
+                .arg(i / 60 % 60, 2, 10, QChar('0'))};
+}
+
+QString receivedFile(const QString& name, int first, int count) {
+    QStringList lines;
+    for (int i = first; i < first + count; ++i) {
+        const Received r = received(i);
+        lines << test::diamondLine(r.zsh, "钻石", r.zl, r.jyrq, "镶嵌");
+    }
+    return test::writeGbkFile(name, lines);
+}
+
+// `count` unsold inlaid items inspected on 2024-03-day, with no costs and no pricing factor.
+void seedItems(const std::string& prefix, int count, int day) {
+    Transaction tx;
+    test::connectOther(tx);
+    const int rc = tx.execute(
+        "INSERT INTO xql (zsh, zl, jyrq, sc) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+        "WHERE i < " + std::to_string(count) + ") SELECT ? || (100000 + i), 1.5, ?, ? FROM n",
+        {ColumnType::Text, ColumnType::DateTime, ColumnType::Text},
+        {Value(prefix), Value(DateTime(Date{2024, 3, day}, Time{10, 0, 0})), Value(std::string("未售出"))});
+    if (rc != 0 || tx.commit() != 0) throw std::runtime_error("seed: " + tx.sqlerrtext);
+}
+
+// The lines the worker printed so far.
+QStringList linesOf(QProcess& worker) {
+    QStringList lines;
+    while (worker.canReadLine()) lines << QString::fromUtf8(worker.readLine()).trimmed();
+    return lines;
+}
+
+// Runs the worker to its end; its "saved" line.
+QString runToTheEnd(const QStringList& args) {
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker.start(VANDRA_SAVE_WORKER, args);
+    if (!worker.waitForFinished(60000) || worker.exitCode() != 0) return QStringLiteral("(worker failed)");
+    for (const QString& line : linesOf(worker))
+        if (line.startsWith("saved")) return line;
+    return QStringLiteral("(no save)");
+}
+
+bool integrityOk() {
+    if (test::driver() != test::Driver::SQLite) return true;
+    const auto rows = query("PRAGMA integrity_check");
+    return rows.size() == 1 && rows[0][0] == std::optional<std::string>("ok");
+}
+
+}  // namespace
+
+class KilledSavesTest : public QObject {
+    Q_OBJECT
+
+    // Starts the worker, waits until its save is under way, lets it run a
+    // random moment more and kills it. Fails if the save ended first.
+    void killInTheMiddle(const QStringList& args) {
+        QProcess worker;
+        worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        worker.start(VANDRA_SAVE_WORKER, args);
+        QStringList said;
+        while (!said.contains("saving")) {
+            QVERIFY2(worker.waitForReadyRead(60000), "the worker stopped before its save");
+            said << linesOf(worker);
+            for (const QString& line : said) QVERIFY2(!line.startsWith("saved"), "the save ended before the kill");
+        }
+        const int delay = QRandomGenerator::global()->bounded(kLongestDelayMs);
+        qInfo("killed %d ms after the save said it was under way", delay);
+        QThread::msleep(delay);
+        worker.kill();
+        QVERIFY(worker.waitForFinished(10000));
+        said << linesOf(worker);
+        QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
+        for (const QString& line : said) QVERIFY2(!line.startsWith("saved"), "the save ended before the kill");
+    }
+
+private slots:
+    void initTestCase() { qputenv("VANDRA_SQLITE_SYNC", "FULL"); }
+
+    void receptionSave() {
+        test::connectFresh();
+        sqlca().disconnect();
+        killInTheMiddle({"receive", receivedFile("killed.txt", 1, kReceived)});
+        if (QTest::currentTestFailed()) return;
+
+        // The rows stored are the file's first rows, each with every field it had.
+        const auto rows = query("SELECT zsh, bsmc, zl, jyrq, sc FROM xql ORDER BY zsh");
+        qInfo("%zu of %d rows stored before the kill", rows.size(), kReceived);
+        QVERIFY(!rows.empty() && rows.size() < size_t(kReceived));
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const Received r = received(int(k) + 1);
+            const Row& row = rows[k];
+            QCOMPARE(QString::fromStdString(row[0].value_or("")), r.zsh);
+            QCOMPARE(QString::fromStdString(row[1].value_or("")), QStringLiteral("钻石"));
+            QCOMPARE(row[2] ? Decimal::parse(*row[2]) : NDecimal(), Decimal::parse(r.zl.toStdString()));
+            QCOMPARE(QString::fromStdString(row[3].value_or("")).left(19), r.jyrq);
+            QCOMPARE(QString::fromStdString(row[4].value_or("")), QStringLiteral("未售出"));
+        }
+        QVERIFY(integrityOk());
+
+        // The program starts again and saves.
+        QCOMPARE(runToTheEnd({"receive", receivedFile("again.txt", 900001, 3)}),
+                 QStringLiteral("saved 共存入3条记录。"));
+        QCOMPARE(number("SELECT COUNT(*) FROM xql"), (long long)(rows.size() + 3));
+    }
+
+    void gridSave() {
+        test::connectFresh();
+        sqlca().disconnect();
+        seedItems("G", kSupplemented, 7);
+        seedItems("H", 3, 8);
+        killInTheMiddle({"supplement", "7", "777"});
+        if (QTest::currentTestFailed()) return;
+
+        // Both changed columns of every row, or nothing at all.
+        const auto counts = query(
+            "SELECT COUNT(*), COUNT(fy), COUNT(xs), SUM(CASE WHEN fy = 777 AND xs = 3 THEN 1 ELSE 0 END) FROM xql "
+            "WHERE zsh LIKE 'G%'")[0];
+        const long long rows = std::stoll(*counts[0]), costs = std::stoll(*counts[1]),
+                        factors = std::stoll(*counts[2]), both = std::stoll(counts[3].value_or("0"));
+        qInfo("%lld of %d rows changed when the save was killed", both, kSupplemented);
+        QCOMPARE(rows, (long long)kSupplemented);
+        QVERIFY2(both == 0 || both == kSupplemented, qPrintable(QString::number(both)));
+        QCOMPARE(costs, both);
+        QCOMPARE(factors, both);
+        QVERIFY(integrityOk());
+
+        QCOMPARE(runToTheEnd({"supplement", "8", "555"}), QStringLiteral("saved"));  // and told nothing
+        QCOMPARE(number("SELECT COUNT(*) FROM xql WHERE fy = 555 AND xs = 3"), 3LL);
+    }
+};
+
+QTEST_MAIN(KilledSavesTest)
+#include "test_killed_saves.moc"
