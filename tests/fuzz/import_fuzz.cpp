@@ -42,8 +42,8 @@ void importBoth(const std::string& path, long expected) {
         } else {
             // No imported text holds a control character.
             for (long row = 1; row <= dv.rowcount(); ++row)
-                for (int column = 1; column <= int(dv.def().columns.size()); ++column)
-                    if (vandra::engine::hasControlCharacter(dv.getitemstring(row, column).value_or(""))) std::abort();
+                for (int column = 0; column < int(dv.def().columns.size()); ++column)
+                    if (vandra::engine::hasControlCharacter(dv.getitemstring(row, vandra::engine::ColumnIndex(column)).value_or(""))) std::abort();
             // A second import appends the same records after the first ones.
             if (dv.importfile(path) != added || dv.rowcount() != 2 * added) std::abort();
         }
