@@ -9,6 +9,11 @@ namespace {
 // so that no Chinese text stands inside the SQL.
 const std::string kNotSold = "未售出";
 
+// A certificate is one stock item: it may stand in xql or in gj, not in both.
+std::string otherTableSql(const Target& target) {
+    return std::string("SELECT 1 FROM ") + (target.table == "xql" ? "gj" : "xql") + " WHERE zsh = ?";
+}
+
 std::string insertSql(const Target& target) {
     return "INSERT INTO " + target.table + " (zsh, " + target.nameColumn + ", zl, jyrq, sc) VALUES (?, ?, ?, ?, ?)";
 }
@@ -32,6 +37,11 @@ std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
 }  // namespace
 
 std::optional<std::string> insertItem(Transaction& tx, const Target& target, const ReceptionRecord& record) {
+    if (const int elsewhere = tx.anyRow(otherTableSql(target), {ColumnType::Text}, {toValue(record.zsh)})) {
+        std::string why = elsewhere > 0 ? "编号已存在：" + excerpt(record.zsh.value_or("")) : driverMessage(tx);
+        tx.rollback();
+        return why;
+    }
     const int rc = tx.execute(insertSql(target),
                               {ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
                                ColumnType::Text},

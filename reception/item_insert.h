@@ -1,7 +1,8 @@
 #pragma once
 // Stores one certificate record as a new, unsold item: one INSERT and its own
-// COMMIT, so every stored row is durable at once. A refused row is rolled
-// back, so it leaves nothing behind for the rows that follow.
+// COMMIT, so every stored row is durable at once. A number already held by
+// the other item table is refused like one already in its own. A refused row
+// is rolled back, so it leaves nothing behind for the rows that follow.
 #include <optional>
 #include <string>
 

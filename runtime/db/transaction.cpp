@@ -287,18 +287,28 @@ std::unique_ptr<Statement> Transaction::prepare(const std::string& sql) {
     return std::make_unique<Statement>(*this, sql);
 }
 
+Statement* Transaction::cached(const std::string& sql) {
+    for (auto& [text, statement] : cache_)
+        if (text == sql) return statement.get();
+    auto fresh = prepare(sql);
+    if (!fresh->prepared()) return nullptr;
+    return cache_.emplace_back(sql, std::move(fresh)).second.get();
+}
+
 int Transaction::execute(const std::string& sql, const std::vector<ColumnType>& types,
                          const std::vector<Value>& params) {
-    Statement* st = nullptr;
-    for (auto& [text, cached] : cache_)
-        if (text == sql) st = cached.get();
-    if (!st) {
-        auto fresh = prepare(sql);
-        if (!fresh->prepared()) return int(sqlcode);
-        st = fresh.get();
-        cache_.emplace_back(sql, std::move(fresh));
-    }
-    return st->execute(types, params);
+    Statement* st = cached(sql);
+    return st ? st->execute(types, params) : int(sqlcode);
+}
+
+int Transaction::anyRow(const std::string& sql, const std::vector<ColumnType>& types,
+                        const std::vector<Value>& params) {
+    Statement* st = cached(sql);
+    if (!st || st->execute(types, params) < 0) return -1;
+    const bool found = st->fetch();
+    const bool failed = sqlcode < 0;
+    st->closeCursor();
+    return failed ? -1 : found ? 1 : 0;
 }
 
 Transaction& sqlca() {

@@ -98,6 +98,9 @@ public:
     // Prepares (once per SQL text on this connection) and executes.
     int execute(const std::string& sql, const std::vector<ColumnType>& types = {},
                 const std::vector<Value>& params = {});
+    // Runs a query (prepared once, like execute) and tells whether it gives a
+    // row: 1 it does, 0 it does not, -1 on error (the driver's text is set).
+    int anyRow(const std::string& sql, const std::vector<ColumnType>& types, const std::vector<Value>& params);
 
     // "SQLite" or "PostgreSQL": the product behind the data source.
     const std::string& dbmsName() const { return dbmsName_; }
@@ -115,6 +118,7 @@ public:
 
 private:
     std::string connectString() const;
+    Statement* cached(const std::string& sql);  // null when it does not prepare
     bool connectionDead() const;
     void forgetStatements();
 
