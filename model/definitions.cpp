@@ -44,8 +44,15 @@ void masses(Definition& d, std::initializer_list<const char*> columns) {
 }
 
 // The inspection-date range of the supplement and reception definitions.
+// SQLite keeps date-times as text and compares them as text, so rows that
+// other programs wrote as "…:59.000", "…:59.5" or "…T…" would fall outside
+// a range that holds them; there both sides are compared as datetime() gives
+// them, whole seconds in one form.
 void byInspectionDate(Definition& d) {
-    d.select += " WHERE " + d.table + ".jyrq >= ? AND " + d.table + ".jyrq <= ?";
+    const std::string column = d.table + ".jyrq";
+    d.sqliteSelect = d.select + " WHERE datetime(" + column + ") >= datetime(?) AND datetime(" + column +
+                     ") <= datetime(?)";
+    d.select += " WHERE " + column + " >= ? AND " + column + " <= ?";
     d.arguments = {{"s1", ColumnType::DateTime}, {"s2", ColumnType::DateTime}};
     d.sort = {"zsh"};
 }

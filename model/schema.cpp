@@ -23,6 +23,12 @@ std::string columnSql(const TableColumn& c, bool postgres) {
     return sql;
 }
 
+// The index the inspection-date ranges use. SQLite compares the date-times
+// as datetime() gives them (see the definitions), so that is what it indexes.
+std::string jyrqIndexSql(const Table& t, bool postgres) {
+    return "CREATE INDEX " + t.name + "_jyrq ON " + t.name + (postgres ? " (jyrq)" : " (datetime(jyrq))");
+}
+
 std::string joined(const std::vector<std::string>& names) {
     std::string s;
     for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
@@ -67,7 +73,7 @@ int createMissingTables(Transaction& tx) {
         };
         if (tx.prepare(createTableSql(t, postgres))->execute() < 0) return fail();
         if (t.indexJyrq &&
-            tx.prepare("CREATE INDEX " + t.name + "_jyrq ON " + t.name + " (jyrq)")->execute() < 0)
+            tx.prepare(jyrqIndexSql(t, postgres))->execute() < 0)
             return fail();
     }
     return tx.commit();

@@ -58,27 +58,20 @@ Statement::~Statement() {
 void Statement::bind(int index, ColumnType type, const Value& value) {
     SQLLEN& len = lengths_[index];
     const SQLUSMALLINT n = static_cast<SQLUSMALLINT>(index + 1);
+    std::string& buf = buffers_[index];
     if (type == ColumnType::DateTime) {
-        SQL_TIMESTAMP_STRUCT& ts = stamps_[index];
-        ts = {};
-        if (auto dt = asDateTime(value)) {
-            ts.year = SQLSMALLINT(dt->date.year);
-            ts.month = SQLUSMALLINT(dt->date.month);
-            ts.day = SQLUSMALLINT(dt->date.day);
-            ts.hour = SQLUSMALLINT(dt->time.hour);
-            ts.minute = SQLUSMALLINT(dt->time.minute);
-            ts.second = SQLUSMALLINT(dt->time.second);
-            len = sizeof ts;
-        } else {
-            len = SQL_NULL_DATA;
-        }
-        // Zero fraction digits: SQLite then stores "yyyy-mm-dd hh:mm:ss", the
-        // same text that range bounds are compared with.
-        SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
-                         &ts, sizeof ts, &len);
+        // Bound as the text "yyyy-mm-dd hh:mm:ss": the SQLite driver writes a
+        // bound timestamp structure as "yyyy-mm-dd hh:mm:ss.000" whatever the
+        // fraction digits, while text it stores as given, which is SQLite's
+        // own form (the one datetime() gives). PostgreSQL reads the ISO text
+        // as the timestamp.
+        const auto dt = asDateTime(value);
+        buf = dt ? dt->toString() : std::string();
+        len = dt ? SQLLEN(buf.size()) : SQL_NULL_DATA;
+        SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19, 0, buf.data(),
+                         SQLLEN(buf.size() + 1), &len);
         return;
     }
-    std::string& buf = buffers_[index];
     std::optional<std::string> text;
     if (type == ColumnType::Decimal) {
         if (auto d = asDecimal(value)) text = d->toString();
@@ -102,7 +95,6 @@ int Statement::execute(const std::vector<ColumnType>& types, const std::vector<V
     }
     SQLFreeStmt(stmt_, SQL_CLOSE);
     buffers_.assign(params.size(), std::string());
-    stamps_.assign(params.size(), SQL_TIMESTAMP_STRUCT{});
     lengths_.assign(params.size(), 0);
     for (size_t i = 0; i < params.size(); ++i) bind(int(i), types[i], params[i]);
     const SQLRETURN rc = SQLExecute(stmt_);

@@ -54,7 +54,6 @@ private:
     long long rowCount_ = 0;
     // Buffers of bound parameters; stable until the next execute.
     std::vector<std::string> buffers_;
-    std::vector<SQL_TIMESTAMP_STRUCT> stamps_;
     std::vector<SQLLEN> lengths_;
     std::string fetchBuffer_;
 };

@@ -55,6 +55,8 @@ struct Definition {
     std::vector<ResultColumn> columns;
     // SELECT of the result columns in order, with one ? per argument.
     std::string select;
+    // The same SELECT as SQLite needs it, when it differs (empty: `select`).
+    std::string sqliteSelect;
     std::vector<std::pair<std::string, ColumnType>> arguments;
     std::vector<std::string> sort;  // ascending, applied after each retrieval
     std::vector<std::string> key;   // save target key (the table is `table`)
@@ -63,6 +65,9 @@ struct Definition {
     int fontPoints = 8;
     int headerPoints = 8;
 
+    const std::string& selectFor(bool postgres) const {
+        return postgres || sqliteSelect.empty() ? select : sqliteSelect;
+    }
     // Index of a result column (0-based), or -1.
     int columnIndex(const std::string& column) const;
     const ResultColumn* column(const std::string& name) const;

@@ -41,7 +41,14 @@ std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, bool pos
     std::vector<std::string> set, where;
     for (int c : u.set) set.push_back(def.columns[size_t(c)].name + " = ?");
     for (int c : u.key) where.push_back(def.columns[size_t(c)].name + " = ?");
-    for (int c : u.compare) where.push_back(def.columns[size_t(c)].name + same);
+    for (int c : u.compare) {
+        const std::string& name = def.columns[size_t(c)].name;
+        // SQLite compares date-times as text: compare the one form datetime() gives.
+        if (!postgres && def.columns[size_t(c)].type == ColumnType::DateTime)
+            where.push_back("datetime(" + name + ") IS datetime(?)");
+        else
+            where.push_back(name + same);
+    }
     return "UPDATE " + def.table + " SET " + joined(set, ", ") + " WHERE " + joined(where, " AND ");
 }
 

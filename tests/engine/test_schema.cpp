@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/definition.h"
+#include "model/definitions.h"
 #include "model/schema.h"
 #include "support/testdb.h"
 
@@ -56,4 +58,37 @@ TEST(Schema, ExistingTablesAreLeftAlone) {
     EXPECT_EQ(storedColumns(tx, "pmmc"), (std::vector<std::string>{"pm", "extra"}));
     EXPECT_TRUE(model::tableExists(tx, "xql"));
     ASSERT_EQ(model::createMissingTables(tx), 0);  // a second run changes nothing
+}
+
+// The inspection-date range of the item grids is answered from the jyrq index
+// on either database, not by reading the whole table.
+TEST(Schema, InspectionDateRangesUseTheIndex) {
+    model::registerDefinitions();
+    test::connectFresh();
+    Transaction& tx = sqlca();
+    for (const char* name : {"datawin_jk_gj", "datawin_jk_xql"}) {
+        const engine::Definition& def = engine::definition(name);
+        const std::string select = def.selectFor(tx.isPostgres());
+        std::string plan;
+        if (tx.isPostgres()) {
+            ASSERT_EQ(tx.execute("SET enable_seqscan = off"), 0) << tx.sqlerrtext;
+            auto st = tx.prepare("EXPLAIN " + select);
+            ASSERT_EQ(st->execute({ColumnType::DateTime, ColumnType::DateTime},
+                                  {Value(*DateTime::parse("2024-03-01")), Value(*DateTime::parse("2024-03-31"))}),
+                      0)
+                << tx.sqlerrtext;
+            while (st->fetch()) plan += st->text(1).value_or("") + "\n";
+            st->closeCursor();
+        } else {
+            auto st = tx.prepare("EXPLAIN QUERY PLAN " + select);
+            ASSERT_EQ(st->execute({ColumnType::DateTime, ColumnType::DateTime},
+                                  {Value(*DateTime::parse("2024-03-01")), Value(*DateTime::parse("2024-03-31"))}),
+                      0)
+                << tx.sqlerrtext;
+            while (st->fetch()) plan += st->text(4).value_or("") + "\n";
+            st->closeCursor();
+        }
+        EXPECT_NE(plan.find(def.table + "_jyrq"), std::string::npos) << name << ":\n" << plan;
+        ASSERT_EQ(tx.rollback(), 0);
+    }
 }
