@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, starts a throwaway PostgreSQL cluster,
 # and runs every test on SQLite and then on PostgreSQL.
+# ./test.sh --sanitize (or VANDRA_SANITIZE=1) instead builds with the address
+# and undefined-behaviour checks in build-sanitize and runs the suite on SQLite.
 set -euo pipefail
 . "$(dirname "$0")/scripts/common.sh"
 . "$VANDRA_ROOT/scripts/postgres.sh"
 
 install_packages "${TEST_PACKAGES[@]}"
+if [ "${1:-}" = "--sanitize" ] || [ "${VANDRA_SANITIZE:-0}" = 1 ]; then
+  exec bash "$VANDRA_ROOT/scripts/sanitize.sh"
+fi
 build_vandra
 
 trap pg_stop EXIT

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::string>> raw;
     const double fetchBaseline = seconds([&] {
         RawConnection c(kConnect);
-        raw = rawFetch(c, engine::definition("datawin_jk_xql").select,
+        raw = rawFetch(c, engine::selectSql(engine::definition("datawin_jk_xql"), sqlca().dialect()),
                        {"2024-01-01 00:00:00", "2024-01-31 23:59:59"});
     });
     if (fetched != rows || long(raw.size()) != rows) {

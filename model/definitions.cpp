@@ -45,7 +45,8 @@ void masses(Definition& d, std::initializer_list<const char*> columns) {
 
 // The inspection-date range of the supplement and reception definitions.
 void byInspectionDate(Definition& d) {
-    d.select += " WHERE " + d.table + ".jyrq >= ? AND " + d.table + ".jyrq <= ?";
+    const std::string column = d.table + ".jyrq";
+    d.where = {{column, ">=", ColumnType::DateTime}, {column, "<=", ColumnType::DateTime}};
     d.arguments = {{"s1", ColumnType::DateTime}, {"s2", ColumnType::DateTime}};
     d.sort = {"zsh"};
 }

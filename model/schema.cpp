@@ -24,7 +24,10 @@ DbStatus run(Transaction& tx, const std::string& sql) {
 
 DbStatus createTable(Transaction& tx, const Table& t) {
     DbStatus s = run(tx, createTableSql(t, tx.dialect()));
-    if (s.ok() && t.indexJyrq) s = run(tx, "CREATE INDEX " + t.name + "_jyrq ON " + t.name + " (jyrq)");
+    // The index the inspection-date ranges use, on the form the dialect compares.
+    if (s.ok() && t.indexJyrq)
+        s = run(tx, "CREATE INDEX " + t.name + "_jyrq ON " + t.name + " (" +
+                        tx.dialect().comparable("jyrq", ColumnType::DateTime) + ")");
     return s;
 }
 

@@ -9,6 +9,11 @@ namespace {
 // so that no Chinese text stands inside the SQL.
 const std::string kNotSold = "未售出";
 
+// A certificate is one stock item: it may stand in xql or in gj, not in both.
+std::string otherTableSql(const Target& target) {
+    return std::string("SELECT 1 FROM ") + (target.table == "xql" ? "gj" : "xql") + " WHERE zsh = ?";
+}
+
 std::string insertSql(const Target& target) {
     return "INSERT INTO " + target.table + " (zsh, " + target.nameColumn + ", zl, jyrq, sc) VALUES (?, ?, ?, ?, ?)";
 }
@@ -23,6 +28,8 @@ std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
 std::optional<std::string> tryInsert(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
     UnitOfWork unit(claim);
     Transaction& tx = unit.transaction();
+    if (const int elsewhere = tx.anyRow(otherTableSql(target), {ColumnType::Text}, {toValue(record.zsh)}))
+        return elsewhere > 0 ? "编号已存在：" + excerpt(record.zsh.value_or("")) : tx.lastError().firstLine();
     const int rc = tx.execute(insertSql(target),
                               {ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
                                ColumnType::Text},

@@ -1,8 +1,10 @@
 #pragma once
 // Stores one certificate record as a new, unsold item: one INSERT and its own
 // COMMIT in a unit of work of its own, so every stored row is durable at once
-// and a refused row leaves nothing behind for the rows that follow. A row
-// that fails because the connection went is tried once more on a fresh one.
+// and a refused row leaves nothing behind for the rows that follow. A number
+// already held by the other item table is refused like one already in its
+// own. A row that fails because the connection went is tried once more on a
+// fresh one.
 #include <optional>
 #include <string>
 

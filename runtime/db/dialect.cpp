@@ -13,7 +13,9 @@ std::string numeric(int precision, int scale) {
 class SQLiteDialect final : public Dialect {
 public:
     const char* name() const override { return "SQLite"; }
-    std::string sameAsParameter(const std::string& column) const override { return column + " IS ?"; }
+    std::string comparable(const std::string& expr, ColumnType type) const override {
+        return type == ColumnType::DateTime ? "datetime(" + expr + ")" : expr;
+    }
     std::string sameAs(const std::string& left, const std::string& right) const override {
         return left + " IS " + right;
     }
@@ -36,9 +38,6 @@ public:
 class PostgreSQLDialect final : public Dialect {
 public:
     const char* name() const override { return "PostgreSQL"; }
-    std::string sameAsParameter(const std::string& column) const override {
-        return column + " IS NOT DISTINCT FROM ?";
-    }
     std::string sameAs(const std::string& left, const std::string& right) const override {
         return left + " IS NOT DISTINCT FROM " + right;
     }
@@ -70,6 +69,8 @@ public:
 }  // namespace
 
 std::string Dialect::typedParameter(ColumnType) const { return "?"; }
+
+std::string Dialect::comparable(const std::string& expr, ColumnType) const { return expr; }
 
 const Dialect* dialectFor(const std::string& dbmsName) {
     static const SQLiteDialect sqlite;

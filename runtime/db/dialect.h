@@ -19,8 +19,14 @@ public:
     // The product name the driver reports ("SQLite", "PostgreSQL").
     virtual const char* name() const = 0;
 
+    // An expression as the database compares values of that type: SQLite
+    // keeps date-times as text, so "…:59", "…:59.000" and "…T…" compare in
+    // the one form datetime() gives; elsewhere the expression as it stands.
+    virtual std::string comparable(const std::string& expr, ColumnType type) const;
     // A condition true when `column` equals the next parameter, nulls included.
-    virtual std::string sameAsParameter(const std::string& column) const = 0;
+    std::string sameAsParameter(const std::string& column, ColumnType type) const {
+        return sameAs(comparable(column, type), comparable("?", type));
+    }
 
     // A column of CREATE TABLE: text(width) counts GBK bytes, decimals are
     // NUMERIC(precision, scale), date-times keep whole seconds.

@@ -69,27 +69,20 @@ Statement::~Statement() {
 bool Statement::bind(int index, ColumnType type, const Value& value) {
     SQLLEN& len = lengths_[index];
     const SQLUSMALLINT n = static_cast<SQLUSMALLINT>(index + 1);
-    SQLRETURN rc;
+    std::string& buf = buffers_[index];
     if (type == ColumnType::DateTime) {
-        SQL_TIMESTAMP_STRUCT& ts = stamps_[index];
-        ts = {};
-        if (auto dt = asDateTime(value)) {
-            ts.year = SQLSMALLINT(dt->date.year);
-            ts.month = SQLUSMALLINT(dt->date.month);
-            ts.day = SQLUSMALLINT(dt->date.day);
-            ts.hour = SQLUSMALLINT(dt->time.hour);
-            ts.minute = SQLUSMALLINT(dt->time.minute);
-            ts.second = SQLUSMALLINT(dt->time.second);
-            len = sizeof ts;
-        } else {
-            len = SQL_NULL_DATA;
-        }
-        // Zero fraction digits: whole seconds, as range bounds are compared.
-        rc = SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &ts,
-                              sizeof ts, &len);
+        // Bound as the text "yyyy-mm-dd hh:mm:ss": the SQLite driver writes a
+        // bound timestamp structure as "yyyy-mm-dd hh:mm:ss.000" whatever the
+        // fraction digits, while text it stores as given, which is SQLite's
+        // own form (the one datetime() gives). PostgreSQL reads the ISO text
+        // as the timestamp.
+        const auto dt = asDateTime(value);
+        buf = dt ? dt->toString() : std::string();
+        len = dt ? SQLLEN(buf.size()) : SQL_NULL_DATA;
+        const SQLRETURN rc = SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_TYPE_TIMESTAMP, 19, 0,
+                                              buf.data(), SQLLEN(buf.size() + 1), &len);
         return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
     }
-    std::string& buf = buffers_[index];
     std::optional<std::string> text;
     if (type == ColumnType::Decimal) {
         if (auto d = asDecimal(value)) text = d->toString();
@@ -101,8 +94,8 @@ bool Statement::bind(int index, ColumnType type, const Value& value) {
     const SQLSMALLINT sqlType = type == ColumnType::Decimal ? SQL_DECIMAL : SQL_VARCHAR;
     const SQLULEN size = type == ColumnType::Decimal ? 38 : std::max<SQLULEN>(buf.size(), 1);
     const SQLSMALLINT digits = type == ColumnType::Decimal && text ? SQLSMALLINT(asDecimal(value)->scale()) : 0;
-    rc = SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits, buf.data(),
-                          SQLLEN(buf.size() + 1), &len);
+    const SQLRETURN rc = SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, size, digits, buf.data(),
+                                          SQLLEN(buf.size() + 1), &len);
     return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
 }
 
@@ -111,7 +104,6 @@ int Statement::execute(const std::vector<ColumnType>& types, const std::vector<V
     if (!prepared_) return tx_.refuse("语句未能准备：" + sql_);
     SQLFreeStmt(stmt_, SQL_CLOSE);  // no cursor open is not an error
     buffers_.assign(params.size(), std::string());
-    stamps_.assign(params.size(), SQL_TIMESTAMP_STRUCT{});
     lengths_.assign(params.size(), 0);
     for (size_t i = 0; i < params.size(); ++i)
         if (!bind(int(i), types[i], params[i])) return -1;
@@ -283,18 +275,28 @@ std::unique_ptr<Statement> Transaction::prepare(const std::string& sql) {
     return std::make_unique<Statement>(*this, sql);
 }
 
+Statement* Transaction::cached(const std::string& sql) {
+    for (auto& [text, statement] : cache_)
+        if (text == sql) return statement.get();
+    auto fresh = prepare(sql);
+    if (!fresh->prepared()) return nullptr;
+    return cache_.emplace_back(sql, std::move(fresh)).second.get();
+}
+
 int Transaction::execute(const std::string& sql, const std::vector<ColumnType>& types,
                          const std::vector<Value>& params) {
-    Statement* st = nullptr;
-    for (auto& [text, cached] : cache_)
-        if (text == sql) st = cached.get();
-    if (!st) {
-        auto fresh = prepare(sql);
-        if (!fresh->prepared()) return int(sqlcode);
-        st = fresh.get();
-        cache_.emplace_back(sql, std::move(fresh));
-    }
-    return st->execute(types, params);
+    Statement* st = cached(sql);
+    return st ? st->execute(types, params) : int(sqlcode);
+}
+
+int Transaction::anyRow(const std::string& sql, const std::vector<ColumnType>& types,
+                        const std::vector<Value>& params) {
+    Statement* st = cached(sql);
+    if (!st || st->execute(types, params) < 0) return -1;
+    const bool found = st->fetch();
+    const bool failed = sqlcode < 0;
+    st->closeCursor();
+    return failed ? -1 : found ? 1 : 0;
 }
 
 Transaction& sqlca() {

@@ -64,7 +64,6 @@ private:
     long long rowCount_ = 0;
     // Buffers of bound parameters; stable until the next execute.
     std::vector<std::string> buffers_;
-    std::vector<SQL_TIMESTAMP_STRUCT> stamps_;
     std::vector<SQLLEN> lengths_;
 };
 
@@ -102,6 +101,9 @@ public:
     // Prepares (once per SQL text on this connection) and executes.
     int execute(const std::string& sql, const std::vector<ColumnType>& types = {},
                 const std::vector<Value>& params = {});
+    // Runs a query (prepared once, like execute) and tells whether it gives a
+    // row: 1 it does, 0 it does not, -1 on error (the driver's text is set).
+    int anyRow(const std::string& sql, const std::vector<ColumnType>& types, const std::vector<Value>& params);
 
     // The SQL of the database behind the data source (valid while connected).
     const Dialect& dialect() const;
@@ -136,6 +138,7 @@ private:
     std::string connectString() const;
     int refuse(const std::string& text);
     int open();
+    Statement* cached(const std::string& sql);  // null when it does not prepare
 
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;

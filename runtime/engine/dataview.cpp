@@ -201,10 +201,8 @@ int DataView::setitem(long row, ColumnIndex at, const Value& value) {
     const NDecimal old = summed ? cellDecimal(before) : std::nullopt;
     d->rows.set(r, column, typed);
     d->notify([&](DataViewListener& l) { l.cellChanged(row, column); });
-    if (summed && d->totals.change(column, old, asDecimal(typed))) {
-        if (d->totals.overflowed()) d->totals.recompute(d->rows);  // the change may have brought it back
+    if (summed && d->totals.change(column, old, asDecimal(typed)))
         d->notify([](DataViewListener& l) { l.totalsChanged(); });
-    }
     return 1;
 }
 
@@ -277,7 +275,10 @@ void DataView::restore(const Snapshot& rows) {
     d->notify([](DataViewListener& l) { l.totalsChanged(); });
 }
 
-Value DataView::total(size_t index) const { return d->totals.value(index, d->rows.size()); }
+Value DataView::total(size_t index) const {
+    if (d->totals.needsRecount()) d->totals.recompute(d->rows);  // a sum beyond the range may be back within it
+    return d->totals.value(index, d->rows.size());
+}
 
 const std::string& DataView::lastError() const { return d->error; }
 

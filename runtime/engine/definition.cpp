@@ -61,6 +61,16 @@ void checkOwnReferences(const Definition& d) {
 
 }  // namespace
 
+std::string selectSql(const Definition& def, const Dialect& dialect) {
+    std::string sql = def.select;
+    for (size_t i = 0; i < def.where.size(); ++i) {
+        const Definition::Condition& c = def.where[i];
+        sql += (i == 0 ? " WHERE " : " AND ") + dialect.comparable(c.column, c.type) + " " + c.op + " " +
+               dialect.comparable("?", c.type);
+    }
+    return sql;
+}
+
 void registerDefinition(Definition d) {
     checkOwnReferences(d);
     const std::string name = d.name;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/dialect.h"
 #include "values/value.h"
 
 namespace vandra::engine {
@@ -60,8 +61,15 @@ struct Definition {
     std::string name;
     std::string table;
     std::vector<ResultColumn> columns;
-    // SELECT of the result columns in order, with one ? per argument.
+    // SELECT of the result columns in order, without its conditions.
     std::string select;
+    // The conditions: each compares a column with the next argument.
+    struct Condition {
+        std::string column;  // as the SELECT names it ("xql.jyrq")
+        std::string op;      // ">=", "<=", "="
+        ColumnType type;
+    };
+    std::vector<Condition> where;
     std::vector<std::pair<std::string, ColumnType>> arguments;
     std::vector<std::string> sort;  // ascending, applied after each retrieval
     std::vector<std::string> key;   // save target key (the table is `table`)
@@ -77,6 +85,9 @@ struct Definition {
     // The header label of a column, or its name when it is not shown or has none.
     std::string labelOf(const std::string& column) const;
 };
+
+// The query of a definition with its conditions, as the dialect compares values.
+std::string selectSql(const Definition& def, const Dialect& dialect);
 
 // Named definitions, registered once by the model. A definition whose sort,
 // key, display or totals name a column it does not have is refused with

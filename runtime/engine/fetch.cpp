@@ -48,7 +48,7 @@ public:
         : tx_(tx), def_(def), progress_(progress) {}
 
     bool read(const std::vector<Value>& arguments, std::vector<StoredRow>& out, bool& truncated) {
-        auto st = tx_.prepare(def_.select);
+        auto st = tx_.prepare(selectSql(def_, tx_.dialect()));
         if (!st->prepared()) return false;
         if (!bindColumns(st->handle())) return truncated = true, false;  // read it value by value
         if (st->execute(argumentTypes(def_), arguments) < 0) return false;
@@ -114,7 +114,7 @@ private:
 // One value at a time: slower, but no value is too long for it.
 bool readByCell(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
                 std::vector<StoredRow>& out, const WorkProgress& progress) {
-    auto st = tx.prepare(def.select);
+    auto st = tx.prepare(selectSql(def, tx.dialect()));
     if (!st->prepared() || st->execute(argumentTypes(def), arguments) < 0) return false;
     RowEncoder e;
     while (st->fetch()) {

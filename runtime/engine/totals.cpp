@@ -42,6 +42,7 @@ void RunningTotals::add(size_t i, const NDecimal& v, bool subtract) {
 }
 
 void RunningTotals::recompute(const RowStore& rows) {
+    recount_ = false;
     for (Sum& s : sums_) s = {s.column};
     addRows(rows, 0);
 }
@@ -59,18 +60,13 @@ bool RunningTotals::sums(int column) const {
     return false;
 }
 
-bool RunningTotals::overflowed() const {
-    for (const Sum& s : sums_)
-        if (s.overflow) return true;
-    return false;
-}
-
 bool RunningTotals::change(int column, const NDecimal& before, const NDecimal& after) {
     bool moved = false;
     for (size_t i = 0; i < sums_.size(); ++i) {
         if (sums_[i].column != column) continue;
         add(i, before, true);
         add(i, after);
+        recount_ = recount_ || sums_[i].overflow;
         moved = true;
     }
     return moved;

@@ -19,9 +19,10 @@ public:
     // A cell of `column` went from `before` to `after`; true when a total moved.
     bool change(int column, const NDecimal& before, const NDecimal& after);
     bool sums(int column) const;
-    // A sum has left the decimal range; differences cannot bring it back, a
-    // recompute can (once the rows allow it).
-    bool overflowed() const;
+    // A sum that left the decimal range has changed since: differences cannot
+    // bring it back, a recompute can (once the rows allow it). Asked when a
+    // total is read, so a run of changes costs one recompute, not one each.
+    bool needsRecount() const { return recount_; }
 
     // The caption, the count or round(sum, places); null when a sum left the
     // decimal range. Never throws, so painting the totals line cannot fail.
@@ -38,6 +39,7 @@ private:
     const Definition* def_ = nullptr;
     std::vector<int> sumOfTotal_;  // per total: index into sums_, or -1
     std::vector<Sum> sums_;
+    bool recount_ = false;
 };
 
 }  // namespace vandra::engine

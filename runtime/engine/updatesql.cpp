@@ -31,7 +31,8 @@ std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, const Di
     std::vector<std::string> set, where;
     for (int c : u.set) set.push_back(def.columns[size_t(c)].name + " = ?");
     for (int c : u.key) where.push_back(def.columns[size_t(c)].name + " = ?");
-    for (int c : u.compare) where.push_back(dialect.sameAsParameter(def.columns[size_t(c)].name));
+    for (int c : u.compare)
+        where.push_back(dialect.sameAsParameter(def.columns[size_t(c)].name, def.columns[size_t(c)].type));
     return "UPDATE " + def.table + " SET " + joined(set, ", ") + " WHERE " + joined(where, " AND ");
 }
 

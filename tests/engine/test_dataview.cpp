@@ -73,6 +73,46 @@ TEST_F(DataViewTest, RangeIncludesBothEndSecondsAndNothingWhenReversed) {
     EXPECT_EQ(asText(ds.total(1)), "0");
 }
 
+// Rows other programs wrote, as SQL text: with and without a fraction of a
+// second, with a T between date and time. Every form at either end of the
+// range is inside it, the seconds just outside are not.
+TEST_F(DataViewTest, RangeHoldsDateTimesOtherProgramsWrote) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"A1", "2024-03-01 00:00:00"},     {"A2", "2024-03-01 00:00:00.000"}, {"A3", "2024-03-01T00:00:00"},
+        {"B1", "2024-03-31 23:59:59"},     {"B2", "2024-03-31 23:59:59.000"}, {"B3", "2024-03-31 23:59:59.400"},
+        {"B4", "2024-03-31T23:59:59"},     {"C1", "2024-03-15T12:30:00.250"},
+        {"X1", "2024-02-29 23:59:59"},     {"X2", "2024-02-29 23:59:59.000"}, {"X3", "2024-04-01 00:00:00"},
+        {"X4", "2024-04-01 00:00:00.000"},
+    };
+    for (const auto& [zsh, jyrq] : rows)
+        ASSERT_EQ(tx.execute("INSERT INTO gj (zsh, jyrq) VALUES ('" + std::string(zsh) + "', '" + jyrq + "')"), 0)
+            << jyrq << ": " << tx.sqlerrtext;
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_gj");
+    ASSERT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 8) << ds.lastError();
+    std::vector<std::string> found;
+    for (long r = 1; r <= ds.rowcount(); ++r) found.push_back(*ds.getitemstring(r, "zsh"));
+    EXPECT_EQ(found, (std::vector<std::string>{"A1", "A2", "A3", "B1", "B2", "B3", "B4", "C1"}));
+    EXPECT_EQ(ds.getitemdatetime(6, "jyrq")->toString(), "2024-03-31 23:59:59");
+
+    // A save that compares a date-time finds such rows as they were read.
+    for (long r = 1; r <= ds.rowcount(); ++r) ASSERT_EQ(ds.setitem(r, "jyrq", when("2024-03-20 08:00:00")), 1);
+    EXPECT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(retrieveRange(ds, "2024-03-20 08:00:00", "2024-03-20 08:00:00"), 8) << ds.lastError();
+}
+
+TEST_F(DataViewTest, SqliteStoresTheProgramsDateTimesInItsOwnForm) {
+    if (test::driver() != test::Driver::SQLite) GTEST_SKIP() << "PostgreSQL keeps a timestamp type";
+    insert("gj", "G1", "2024-03-07 15:30:45");
+    ASSERT_EQ(tx.commit(), 0);
+    auto st = tx.prepare("SELECT jyrq || '|' || typeof(jyrq) || '|' || datetime(jyrq) FROM gj");
+    ASSERT_EQ(st->execute(), 0);
+    ASSERT_TRUE(st->fetch());
+    EXPECT_EQ(st->text(1), "2024-03-07 15:30:45|text|2024-03-07 15:30:45");
+    st->closeCursor();
+}
+
 TEST_F(DataViewTest, RowsAreShownInCertificateOrder) {
     insert("xql", "B002", "2024-05-02");
     insert("xql", "A001", "2024-05-03");

@@ -82,7 +82,7 @@ TEST(Definitions, TheTenAsTheWindowsUseThem) {
         EXPECT_EQ(totalsLine(d), c.totals) << c.name;
         EXPECT_EQ(d.arguments.size(), c.ranged ? 2u : 0u) << c.name;
         EXPECT_EQ(names(d.sort), c.ranged ? "zsh" : "") << c.name;
-        EXPECT_EQ(d.select.find(" WHERE ") != std::string::npos, c.ranged) << c.name;
+        EXPECT_EQ(!d.where.empty(), c.ranged) << c.name;
     }
 }
 

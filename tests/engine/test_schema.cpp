@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "db/catalog.h"
+#include "engine/definition.h"
+#include "model/definitions.h"
 #include "model/schema.h"
 #include "support/testdb.h"
 
@@ -84,4 +86,37 @@ TEST(Schema, CopiesStartedTogetherOnAnEmptyDatabaseAllCreateOrFindTheTables) {
     for (int i = 0; i < kCopies; ++i) EXPECT_EQ(results[size_t(i)], 0) << texts[size_t(i)];
     bool exists = false;
     EXPECT_TRUE(tableExists(*copies[0], "xql", exists).ok() && exists);
+}
+
+// The inspection-date range of the item grids is answered from the jyrq index
+// on either database, not by reading the whole table.
+TEST(Schema, InspectionDateRangesUseTheIndex) {
+    model::registerDefinitions();
+    test::connectFresh();
+    Transaction& tx = sqlca();
+    for (const char* name : {"datawin_jk_gj", "datawin_jk_xql"}) {
+        const engine::Definition& def = engine::definition(name);
+        const std::string select = engine::selectSql(def, tx.dialect());
+        std::string plan;
+        if (test::driver() == test::Driver::PostgreSQL) {
+            ASSERT_EQ(tx.execute("SET enable_seqscan = off"), 0) << tx.sqlerrtext;
+            auto st = tx.prepare("EXPLAIN " + select);
+            ASSERT_EQ(st->execute({ColumnType::DateTime, ColumnType::DateTime},
+                                  {Value(*DateTime::parse("2024-03-01")), Value(*DateTime::parse("2024-03-31"))}),
+                      0)
+                << tx.sqlerrtext;
+            while (st->fetch()) plan += st->text(1).value_or("") + "\n";
+            st->closeCursor();
+        } else {
+            auto st = tx.prepare("EXPLAIN QUERY PLAN " + select);
+            ASSERT_EQ(st->execute({ColumnType::DateTime, ColumnType::DateTime},
+                                  {Value(*DateTime::parse("2024-03-01")), Value(*DateTime::parse("2024-03-31"))}),
+                      0)
+                << tx.sqlerrtext;
+            while (st->fetch()) plan += st->text(4).value_or("") + "\n";
+            st->closeCursor();
+        }
+        EXPECT_NE(plan.find(def.table + "_jyrq"), std::string::npos) << name << ":\n" << plan;
+        ASSERT_EQ(tx.rollback(), 0);
+    }
 }

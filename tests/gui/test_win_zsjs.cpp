@@ -252,6 +252,22 @@ private slots:
         QVERIFY(test::storedNumbers("xql").empty());
     }
 
+    // A certificate is one stock item: a number held by either item table is
+    // refused for the other, in one file and across saves.
+    void aNumberStoredAsOneCategoryIsRefusedAsTheOther() {
+        receive(test::writeCertificateFile("first", "zs.txt", {diamond("Z001", "天然钻石", "0.5", "挂件")}));
+        QCOMPARE(save(), QStringList{QStringLiteral("共存入1条记录。")});
+        grid()->reset();
+        receive(test::writeCertificateFile("both", "zs.txt",
+                                           {diamond("Z001", "天然钻石", "0.5", "镶嵌"),
+                                            diamond("Z002", "天然钻石", "0.5", "镶嵌"),
+                                            diamond("Z002", "钻石吊坠", "0.7", "挂件")}));
+        QCOMPARE(save(), QStringList{QStringLiteral(
+                             "共存入1条记录。\n未能存入2条：\n第1行：编号已存在：Z001\n第3行：编号已存在：Z002")});
+        QCOMPARE(test::storedNumbers("xql"), (std::vector<std::string>{"Z002"}));
+        QCOMPARE(test::storedNumbers("gj"), (std::vector<std::string>{"Z001"}));
+    }
+
     void savingTwiceStoresEachCertificateOnce() {
         const QString path = test::writeCertificateFile(
             "twice", "zs.txt", {diamond("Z001", "天然钻石", "0.5", "镶嵌"), diamond("Z002", "钻石吊坠", "0.7", "挂件")});
