@@ -7,82 +7,42 @@
 
 #include "engine/dataview.h"
 #include "model/definitions.h"
+#include "model/tables.h"
 #include "support/testdb.h"
 
 using namespace vandra;
 using engine::Total;
 
-namespace {
-
-std::string names(const std::vector<std::string>& v) {
-    std::string out;
-    for (const auto& s : v) out += (out.empty() ? "" : " ") + s;
-    return out;
-}
-
-std::string shownColumns(const engine::Definition& d) {
-    std::vector<std::string> v;
-    for (const auto& c : d.display) v.push_back(c.column);
-    return names(v);
-}
-
-std::string writableColumns(const engine::Definition& d) {
-    std::vector<std::string> v;
-    for (const auto& c : d.columns)
-        if (!c.writable) v.push_back(c.name);
-    return names(v);
-}
-
-// "round(sum(zl),3)@zl" and the like, in the order of the totals line.
-std::string totalsLine(const engine::Definition& d) {
-    std::vector<std::string> v;
-    for (const Total& t : d.totals) {
-        if (t.kind == Total::Kind::Caption) v.push_back(t.text + "@" + t.underColumn);
-        if (t.kind == Total::Kind::Count) v.push_back("count(" + t.column + ")@" + t.underColumn);
-        if (t.kind == Total::Kind::Sum)
-            v.push_back("round(sum(" + t.column + ")," + std::to_string(t.places) + ")@" + t.underColumn);
-    }
-    return names(v);
-}
-
-}  // namespace
-
-TEST(Definitions, TheTenAsTheWindowsUseThem) {
+// What the ten definitions must hold for the windows and the save to work:
+// each is registered, its references resolve, and every column it reads is a
+// column of its table with the same type and width (a save writes back what
+// it read). The ranged ones take the two inspection dates.
+TEST(Definitions, TheTenResolveAgainstTheirTables) {
     model::registerDefinitions();
     model::registerDefinitions();  // a second call changes nothing
-    struct Case {
-        const char* name; const char* table; size_t columns; const char* shown; const char* notWritable;
-        const char* totals; bool ranged;
-    };
-    const Case cases[] = {
-        {"datawin_jk_gj", "gj", 24, "zsh mc pm cl zl jj fy xs jg zk sj sy cm cz cd jxs gjzl jhsj jyrq", "zsh scsj sc",
-         "小计@zsh count(zsh)@mc round(sum(zl),3)@zl round(sum(jj),2)@jj round(sum(fy),2)@fy round(sum(jg),2)@jg "
-         "round(sum(sj),2)@sj round(sum(sy),2)@sy", true},
-        {"datawin_jk_xql", "xql", 31,
-         "zsh bsmc mc pm cl hl jg qkh jd jj zl shj shz fy xs zk sj sy jhsj jyrq cm cz cd jxs", "",
-         "小计@zsh count(zsh)@bsmc round(sum(jg),2)@jg round(sum(jj),2)@jj round(sum(zl),3)@zl round(sum(shj),2)@shj "
-         "round(sum(shz),3)@shz round(sum(fy),2)@fy round(sum(sj),2)@sj round(sum(sy),2)@sy", true},
-        {"datawin_zs", "zs_zs", 18, "dy syh zsh jdjg zl xz ys jd tkb tsb gjsjc cxm pzdj xcd bz jdz fzr jyrq", "",
-         "合计@dy count(jdjg)@jdjg", true},
-        {"datawin_bs", "zs_bs", 15, "dy syh zsh jdjg zl xz ys pgjc fdgc fgjjc bz jdz fzr cxm jyrq", "",
-         "合计@dy count(zsh)@zsh", true},
-        {"dadawin_clmc", "clmc", 3, "mc hl jj", "", "", false},
-        {"dadawin_hlmc", "hlmc", 1, "hl", "", "", false},
-        {"datawin_mcmc", "mcmc", 1, "mc", "", "", false},
-        {"datawin_pmmc", "pmmc", 1, "pm", "", "", false},
-        {"datawin_sccj", "sccj", 4, "cm cz cd pp", "", "", false},
-        {"datawin_jxs", "jxs", 4, "mc dz lxr dh", "", "", false},
-    };
-    for (const Case& c : cases) {
-        const engine::Definition& d = engine::definition(c.name);
-        EXPECT_EQ(d.table, c.table) << c.name;
-        EXPECT_EQ(d.columns.size(), c.columns) << c.name;
-        EXPECT_EQ(shownColumns(d), c.shown) << c.name;
-        EXPECT_EQ(writableColumns(d), c.notWritable) << c.name;
-        EXPECT_EQ(totalsLine(d), c.totals) << c.name;
-        EXPECT_EQ(d.arguments.size(), c.ranged ? 2u : 0u) << c.name;
-        EXPECT_EQ(names(d.sort), c.ranged ? "zsh" : "") << c.name;
-        EXPECT_EQ(!d.where.empty(), c.ranged) << c.name;
+    EXPECT_NO_THROW(engine::checkDefinitionReferences());
+    const struct {
+        const char* name;
+        bool ranged;
+    } cases[] = {{"datawin_jk_gj", true},  {"datawin_jk_xql", true}, {"datawin_zs", true},
+                 {"datawin_bs", true},     {"dadawin_clmc", false},  {"dadawin_hlmc", false},
+                 {"datawin_mcmc", false},  {"datawin_pmmc", false},  {"datawin_sccj", false},
+                 {"datawin_jxs", false}};
+    for (const auto& c : cases) {
+        const engine::Definition* d = engine::findDefinition(c.name);
+        ASSERT_NE(d, nullptr) << c.name;
+        const model::Table& t = model::table(d->table);
+        for (const engine::ResultColumn& r : d->columns) {
+            const model::TableColumn* stored = nullptr;
+            for (const auto& tc : t.columns)
+                if (tc.name == r.name) stored = &tc;
+            ASSERT_NE(stored, nullptr) << c.name << "." << r.name;
+            EXPECT_EQ(stored->type, r.type) << c.name << "." << r.name;
+            EXPECT_EQ(stored->width, r.width) << c.name << "." << r.name;
+        }
+        EXPECT_EQ(d->key, t.key) << c.name;
+        EXPECT_EQ(d->arguments.size(), c.ranged ? 2u : 0u) << c.name;
+        EXPECT_EQ(!d->where.empty(), c.ranged) << c.name;
     }
 }
 

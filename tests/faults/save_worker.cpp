@@ -31,7 +31,7 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+using test::click;
 
 // Presses the save button; "saving" goes out at the first event the save's
 // progress loop lets through.

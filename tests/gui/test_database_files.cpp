@@ -72,23 +72,35 @@ bool listedFolder(QFileDialog* dialog) {
 
 // Answers the next file dialog as an operator would: once it lists the folder,
 // types the file's name and presses Open. A dialog that has not listed it
-// within ten seconds is cancelled, so the test fails instead of waiting.
+// within ten seconds, or stays open after several presses, is cancelled, so
+// the test fails instead of waiting; the answerer ends once it has acted and
+// the dialog is gone, or after a minute without one.
 void answerFileDialog(const QString& path) {
     auto* poll = new QTimer;
     poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, polls = 0, listedFor = 0]() mutable {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, polls = 0, listedFor = 0, presses = 0]() mutable {
+        ++polls;
         QFileDialog* dialog = shownFileDialog();
-        const bool listed = dialog && listedFolder(dialog);
+        if (!dialog) {
+            if (presses > 0 || polls > 3000) {
+                poll->stop();
+                poll->deleteLater();
+            }
+            return;
+        }
+        const bool listed = listedFolder(dialog);
         if (listed) ++listedFor;
-        if (++polls < 500 && listedFor < 10) return;  // a moment longer, as an operator looks before typing
-        poll->stop();
-        poll->deleteLater();
-        if (!dialog) return;
+        if (polls < 500 && listedFor < 10) return;  // a moment longer, as an operator looks before typing
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());
-        if (listed)
+        if (listed && presses < 5)
             static_cast<QDialog*>(dialog)->accept();
         else
             static_cast<QDialog*>(dialog)->reject();
+        ++presses;
+        if (!dialog->isVisible()) {  // answered: the next dialog is not this answerer's
+            poll->stop();
+            poll->deleteLater();
+        }
     });
     poll->start();
 }
@@ -110,7 +122,7 @@ QString diamondFile(const QString& name, int first, int count) {
     return test::writeGbkFile(name, lines);
 }
 
-void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+using test::click;
 
 // What the program's own connection holds in xql: rows and rows with costs.
 QString programView() {

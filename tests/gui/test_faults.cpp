@@ -17,7 +17,7 @@ using namespace vandra;
 
 namespace {
 
-void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+using test::click;
 
 long long count(const std::string& sql) {
     Transaction tx;

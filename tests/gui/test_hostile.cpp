@@ -14,7 +14,7 @@ using namespace vandra;
 
 namespace {
 
-void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+using test::click;
 
 std::vector<std::string> column(const std::string& sql) {
     Transaction tx;

@@ -1,8 +1,6 @@
 #pragma once
 // Helpers of the reception window tests: certificate files written as the
 // operator's GBK bytes, and the items the save left in the database.
-#include <iconv.h>
-
 #include <QDir>
 #include <QString>
 #include <fstream>
@@ -11,24 +9,11 @@
 #include <vector>
 
 #include "db/transaction.h"
+#include "support/files.h"
 #include "support/testdb.h"
 #include "values/decimal.h"
 
 namespace vandra::test {
-
-// UTF-8 text as GBK bytes.
-inline std::string toGbk(const std::string& utf8) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* to = out.data();
-    size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &to, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
 
 // Writes lines (tab-separated fields, UTF-8 here) as a GBK file with CRLF ends
 // in a folder of its own under the test's work folder; returns the full path.
@@ -38,7 +23,7 @@ inline QString writeCertificateFile(const std::string& folder, const std::string
     QDir().mkpath(QString::fromStdString(dir));
     const std::string path = dir + "/" + name;
     std::ofstream file(path, std::ios::binary);
-    for (const auto& line : lines) file << toGbk(line) << "\r\n";
+    for (const auto& line : lines) file << gbk(QString::fromStdString(line)).toStdString() << "\r\n";
     return QString::fromStdString(path);
 }
 

@@ -94,7 +94,6 @@ inline void setRange(QWidget* window, const char* from, const char* to) {
     child<uo_comctl_datetime>(window, "uo_2")->of_setdate(textToDate(to));
 }
 
-inline void click(QWidget* window, const char* name) { child<QPushButton>(window, name)->click(); }
 
 inline ui::DataGrid* grid(QWidget* window) { return child<ui::DataGrid>(window, "dw_1"); }
 

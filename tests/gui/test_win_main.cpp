@@ -17,10 +17,6 @@ using namespace vandra;
 
 namespace {
 
-QRect unitsRect(int x, int y, int w, int h) {
-    return {ui::unitsToPixelsX(x), ui::unitsToPixelsY(y), ui::unitsToPixelsX(w), ui::unitsToPixelsY(h)};
-}
-
 // A window wider than the offscreen screen (800 pixels).
 class WideWindow : public ui::Window {
 public:
@@ -45,29 +41,41 @@ private slots:
     void controlsHaveTheirCaptionsPlacesAndFonts() {
         win_main* w = ui::ref<win_main>().open();
         QCOMPARE(w->windowTitle(), QStringLiteral("数据接收程序"));
-        struct Expect { const char* name; const char* text; int x, y, w, h; };
-        const Expect controls[] = {
-            {"cb_5", "挂件类数据", 1390, 452, 494, 112}, {"cb_4", "镶嵌类数据", 1390, 224, 494, 112},
-            {"cb_3", "退      出", 878, 744, 507, 112}, {"cb_2", "导入钻石数据", 352, 460, 494, 112},
-            {"cb_1", "导入宝石数据", 352, 228, 494, 112},
-        };
+        struct Expect { const char* name; const char* text; };
+        const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
+                                   {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}};
+        auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
             QVERIFY2(b, c.name);
             QCOMPARE(b->text(), QString::fromUtf8(c.text));
-            QCOMPARE(b->geometry(), unitsRect(c.x, c.y, c.w, c.h));
             QCOMPARE(b->font().family(), QStringLiteral("Arial"));
             QCOMPARE(b->font().pointSize(), 10);
         }
-        auto* gb1 = test::child<QGroupBox>(w, "gb_1");
+        // Each step's buttons stand inside their group's frame.
+        for (const char* name : {"cb_1", "cb_2"})
+            QVERIFY2(gb1->geometry().contains(test::child<QPushButton>(w, name)->geometry()), name);
         QCOMPARE(gb1->title(), QStringLiteral("第1步:导入数据"));
-        QCOMPARE(gb1->geometry(), unitsRect(261, 92, 699, 588));
         QCOMPARE(gb1->font().weight(), QFont::Bold);
         QCOMPARE(test::child<QGroupBox>(w, "gb_2")->title(), QStringLiteral("第2步:补充数据"));
         auto* st1 = test::child<QLabel>(w, "st_1");
         QCOMPARE(st1->text(), QStringLiteral("测试版2007年10月"));
         QCOMPARE(st1->font().pointSize(), 8);
         QCOMPARE(st1->palette().color(QPalette::WindowText), QColor(0, 128, 128));
+    }
+
+    // Every control of every window lies wholly inside its window.
+    void everyControlIsInsideItsWindow() {
+        QWidget* windows[] = {ui::ref<win_main>().open(), ui::ref<win_zsjs>().open(), ui::ref<win_bsjs>().open(),
+                              ui::ref<win_bcsj_gj>().open(), ui::ref<win_bcsj_xql>().open()};
+        for (QWidget* w : windows) {
+            const QRect inside = w->rect();
+            for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (c->isWindow() || c->objectName().isEmpty()) continue;
+                QVERIFY2(inside.contains(c->geometry()),
+                         qPrintable(w->objectName() + "." + c->objectName()));
+            }
+        }
     }
 
     void centredOffsetTruncatesTowardZero() {

@@ -42,7 +42,7 @@ class WinZsjsTest : public QObject {
     win_zsjs* w = nullptr;
     std::unique_ptr<test::ScriptedDialogs> dialogs;
 
-    void click(const char* name) { test::child<QPushButton>(w, name)->click(); }
+    void click(const char* name) { test::click(w, name); }
     ui::DataGrid* grid() { return test::child<ui::DataGrid>(w, "dw_1"); }
 
     // Chooses the file in the next dialog and presses 数据接收.

@@ -1,9 +1,13 @@
 #include "support/gui.h"
 
+#include <QPushButton>
+
 #include <QDir>
 #include <QFileInfo>
 
 namespace vandra::test {
+
+void click(QWidget* window, const char* name) { child<QPushButton>(window, name)->click(); }
 
 bool ScriptedDialogs::fileOpen(QWidget*, const QString& title, QString& pathName, QString& fileName,
                                const QString& extension, const QString& filter, const QString& folder) {

@@ -49,4 +49,7 @@ T* child(QWidget* window, const char* name) {
     return window->findChild<T*>(QString::fromLatin1(name));
 }
 
+// Presses a window's button by its control name.
+void click(QWidget* window, const char* name);
+
 }  // namespace vandra::test

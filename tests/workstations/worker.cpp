@@ -34,7 +34,7 @@ void waitForTheOthers() {
     std::getline(std::cin, go);
 }
 
-void click(QWidget* w, const char* name) { test::child<QPushButton>(w, name)->click(); }
+using test::click;
 
 QString lastMessage(const test::ScriptedDialogs& d) { return d.messages.empty() ? QString() : d.messages.back().text; }
 
