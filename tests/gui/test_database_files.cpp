@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QMessageBox>
 #include <QtTest>
 #include <filesystem>
 
@@ -80,6 +81,11 @@ void answerFileDialog(const QString& path) {
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, path, polls = 0, listedFor = 0, presses = 0]() mutable {
         ++polls;
+        // A warning the dialog raised (a name it did not find yet) is closed,
+        // and Open pressed again on a later tick.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                if (qobject_cast<QFileDialog*>(box->parentWidget())) box->reject();
         QFileDialog* dialog = shownFileDialog();
         if (!dialog) {
             if (presses > 0 || polls > 3000) {
@@ -88,7 +94,8 @@ void answerFileDialog(const QString& path) {
             }
             return;
         }
-        const bool listed = listedFolder(dialog);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        const bool listed = listedFolder(dialog) && files && files->index(path).isValid();
         if (listed) ++listedFor;
         if (polls < 500 && listedFor < 10) return;  // a moment longer, as an operator looks before typing
         dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QFileInfo(path).fileName());

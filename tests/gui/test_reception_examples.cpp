@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "model/tables.h"
+#include "support/files.h"
 #include "support/gui.h"
 #include "test_reception_support.h"
 #include "ui/data_grid.h"
@@ -18,23 +19,6 @@ namespace {
 
 QString example(const char* name) {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../examples/") + name;
-}
-
-// The statements of a script: comment lines dropped, split at ";" line ends.
-std::vector<std::string> statementsOf(const QString& path) {
-    std::ifstream file(path.toStdString());
-    std::vector<std::string> statements;
-    std::string line, current;
-    while (std::getline(file, line)) {
-        if (line.rfind("--", 0) == 0 || line.empty()) continue;
-        current += line;
-        if (line.back() == ';') {
-            current.pop_back();
-            statements.push_back(current);
-            current.clear();
-        }
-    }
-    return statements;
 }
 
 // Text values of a code table wider than their column, as "table.column=value".
@@ -100,7 +84,7 @@ private slots:
     }
 
     void sampleCodeTablesLoadAndFitTheirColumns() {
-        for (const auto& statement : statementsOf(example("code_tables.sql")))
+        for (const auto& statement : test::statementsOf(example("code_tables.sql")))
             QVERIFY2(sqlca().execute(statement) == 0, (statement + ": " + sqlca().sqlerrtext).c_str());
         QCOMPARE(sqlca().commit(), 0);
         for (const char* name : {"clmc", "hlmc", "mcmc", "pmmc", "sccj", "jxs"}) {

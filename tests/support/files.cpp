@@ -3,6 +3,9 @@
 #include <iconv.h>
 
 #include <QFile>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include "support/testdb.h"
@@ -37,6 +40,23 @@ QString writeGbkFile(const QString& name, const QStringList& lines) {
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (const auto& line : lines) f.write(gbk(line + "\n"));
     return path;
+}
+
+// The statements of a script: comment lines dropped, split at ";" line ends.
+std::vector<std::string> statementsOf(const QString& path) {
+    std::ifstream file(path.toStdString());
+    std::vector<std::string> statements;
+    std::string line, current;
+    while (std::getline(file, line)) {
+        if (line.rfind("--", 0) == 0 || line.empty()) continue;
+        current += line;
+        if (line.back() == ';') {
+            current.pop_back();
+            statements.push_back(current);
+            current.clear();
+        }
+    }
+    return statements;
 }
 
 }  // namespace vandra::test

@@ -2,6 +2,8 @@
 // Writes certificate import files as the operator's files hold them: GBK bytes.
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace vandra::test {
 
@@ -15,5 +17,8 @@ QString diamondLine(const QString& zsh, const QString& jdjg, const QString& zl, 
 
 // Writes lines (LF ends) in GBK to a file in this process's work folder; returns its path.
 QString writeGbkFile(const QString& name, const QStringList& lines);
+
+// The statements of an SQL script: comment lines dropped, split at ";" line ends.
+std::vector<std::string> statementsOf(const QString& path);
 
 }  // namespace vandra::test

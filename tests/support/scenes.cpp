@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "controls/uo_comctl_datetime.h"
+#include "support/files.h"
 #include "support/gui.h"
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
@@ -17,23 +18,6 @@
 
 namespace vandra::test {
 namespace {
-
-// The statements of a script: comment lines dropped, split at ";" line ends.
-std::vector<std::string> statementsOf(const QString& path) {
-    std::ifstream file(path.toStdString());
-    std::vector<std::string> statements;
-    std::string line, current;
-    while (std::getline(file, line)) {
-        if (line.rfind("--", 0) == 0 || line.empty()) continue;
-        current += line;
-        if (line.back() == ';') {
-            current.pop_back();
-            statements.push_back(current);
-            current.clear();
-        }
-    }
-    return statements;
-}
 
 Value text(const char* s) { return Value(std::string(s)); }
 Value number(const char* s) { return Value(*Decimal::parse(s)); }
