@@ -10,12 +10,12 @@ namespace {
 const std::string kNotSold = "未售出";
 
 // A certificate is one stock item: it may stand in xql or in gj, not in both.
-std::string otherTableSql(const Target& target) {
-    return std::string("SELECT 1 FROM ") + (target.table == "xql" ? "gj" : "xql") + " WHERE zsh = ?";
-}
-
+// The row is inserted only when the other item table does not hold its
+// number, in the same statement, so the check costs no round trip of its own.
 std::string insertSql(const Target& target) {
-    return "INSERT INTO " + target.table + " (zsh, " + target.nameColumn + ", zl, jyrq, sc) VALUES (?, ?, ?, ?, ?)";
+    const std::string other = target.table == "xql" ? "gj" : "xql";
+    return "INSERT INTO " + target.table + " (zsh, " + target.nameColumn +
+           ", zl, jyrq, sc) SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM " + other + " WHERE zsh = ?)";
 }
 
 std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
@@ -28,14 +28,14 @@ std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
 std::optional<std::string> tryInsert(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
     UnitOfWork unit(claim);
     Transaction& tx = unit.transaction();
-    if (const int elsewhere = tx.anyRow(otherTableSql(target), {ColumnType::Text}, {toValue(record.zsh)}))
-        return elsewhere > 0 ? "编号已存在：" + excerpt(record.zsh.value_or("")) : tx.lastError().firstLine();
-    const int rc = tx.execute(insertSql(target),
-                              {ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
-                               ColumnType::Text},
-                              {toValue(record.zsh), toValue(record.jdjg), toValue(record.zl),
-                               toValue(record.jyrq), Value(kNotSold)});
-    if (rc != 0) return rejection(tx, record);
+    Statement* st = tx.cached(insertSql(target));
+    const int rc = !st ? -1
+                       : st->execute({ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
+                                      ColumnType::Text, ColumnType::Text},
+                                     {toValue(record.zsh), toValue(record.jdjg), toValue(record.zl),
+                                      toValue(record.jyrq), Value(kNotSold), toValue(record.zsh)});
+    if (rc < 0) return rejection(tx, record);
+    if (rc == 100 || st->rowCount() == 0) return "编号已存在：" + excerpt(record.zsh.value_or(""));  // in the other table
     const DbStatus committed = unit.commit();
     if (!committed.ok()) return "提交失败：" + committed.error().firstLine();
     return std::nullopt;

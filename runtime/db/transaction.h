@@ -98,6 +98,9 @@ public:
     DbError lastError() const { return {sqlstate, sqldbcode, sqlerrtext}; }
 
     std::unique_ptr<Statement> prepare(const std::string& sql);
+    // The statement of that SQL text, prepared once on this connection; null
+    // when it does not prepare.
+    Statement* cached(const std::string& sql);
     // Prepares (once per SQL text on this connection) and executes.
     int execute(const std::string& sql, const std::vector<ColumnType>& types = {},
                 const std::vector<Value>& params = {});
@@ -138,7 +141,6 @@ private:
     std::string connectString() const;
     int refuse(const std::string& text);
     int open();
-    Statement* cached(const std::string& sql);  // null when it does not prepare
 
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
