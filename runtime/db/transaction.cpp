@@ -289,16 +289,6 @@ int Transaction::execute(const std::string& sql, const std::vector<ColumnType>& 
     return st ? st->execute(types, params) : int(sqlcode);
 }
 
-int Transaction::anyRow(const std::string& sql, const std::vector<ColumnType>& types,
-                        const std::vector<Value>& params) {
-    Statement* st = cached(sql);
-    if (!st || st->execute(types, params) < 0) return -1;
-    const bool found = st->fetch();
-    const bool failed = sqlcode < 0;
-    st->closeCursor();
-    return failed ? -1 : found ? 1 : 0;
-}
-
 Transaction& sqlca() {
     static Transaction instance;
     return instance;

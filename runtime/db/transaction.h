@@ -104,9 +104,6 @@ public:
     // Prepares (once per SQL text on this connection) and executes.
     int execute(const std::string& sql, const std::vector<ColumnType>& types = {},
                 const std::vector<Value>& params = {});
-    // Runs a query (prepared once, like execute) and tells whether it gives a
-    // row: 1 it does, 0 it does not, -1 on error (the driver's text is set).
-    int anyRow(const std::string& sql, const std::vector<ColumnType>& types, const std::vector<Value>& params);
 
     // The SQL of the database behind the data source (valid while connected).
     const Dialect& dialect() const;
