@@ -1,6 +1,6 @@
 #include "win_main.h"
 
-#include "db/transaction.h"
+#include "db/unit_of_work.h"
 #include "ui/dialogs.h"
 
 #include "f_window_center.h"
@@ -60,8 +60,7 @@ template <class W>
 void win_main::openReadingCodeTables() {
     const std::string& busy = sqlca().claimedFor();
     if (!busy.empty() && !ui::ref<W>().isOpen())
-        return ui::messagebox(this, QStringLiteral("提示："),
-                              QString::fromStdString("正在" + busy + "，请稍候。"));
+        return ui::messagebox(this, QStringLiteral("提示："), QString::fromStdString(ConnectionClaim::busyText(busy)));
     ui::ref<W>().open();
 }
 

@@ -171,8 +171,8 @@ void SupplementWindow::saveRows() {
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString why;
-    bool saved = saveOnce(claim, why);
-    if (!saved && claim.recoverConnection()) saved = saveOnce(claim, why);
+    bool saved = saveOnce(claim, rows, why);
+    if (!saved && claim.recoverConnection()) saved = saveOnce(claim, rows, why);
     const QString reconnected = claim.reconnected() ? "\n" + kReconnected : QString();
     // A failed save leaves nothing in the database, and every row keeps its
     // changes so the operator can correct them and save again.
@@ -183,9 +183,9 @@ void SupplementWindow::saveRows() {
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + reconnected);
 }
 
-bool SupplementWindow::saveOnce(ConnectionClaim& claim, QString& why) {
+bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, QString& why) {
     UnitOfWork unit(claim);
-    GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), dw_1->modifiedCount(), true);
+    GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), rows, true);
     if (dw_1->update() != 1) {
         why = failureText(dw_1->view());
         const DbStatus undone = unit.rollback();

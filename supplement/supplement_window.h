@@ -99,7 +99,7 @@ protected:
 private:
     void replaceColumn(const std::string& column, const Value& thbl);
     long fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range);
-    bool saveOnce(ConnectionClaim& claim, QString& why);
+    bool saveOnce(ConnectionClaim& claim, long rows, QString& why);
     // The entry field's text as an exact number that fits the column; empty
     // text is 0 once the operator agrees. Tells the operator and gives null
     // for anything else.
@@ -109,7 +109,7 @@ private:
     void showStatus(const QString& text);
 
     ui::StaticText* st_status = nullptr;
-    std::shared_ptr<const engine::DataView::Snapshot> undo_;
+    std::shared_ptr<engine::DataView::Snapshot> undo_;
     bool working_ = false;
 };
 

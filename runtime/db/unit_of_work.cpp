@@ -16,8 +16,6 @@ ConnectionClaim::~ConnectionClaim() {
     if (held_) tx_.claim_.clear();
 }
 
-std::string ConnectionClaim::refusalText() const { return "正在" + heldBy_ + "，请稍候。"; }
-
 bool ConnectionClaim::recoverConnection() {
     if (!held_ || !tx_.connected()) return false;
     const bool lost = tx_.connectionDead() || tx_.lastError().connectionClass();

@@ -262,14 +262,14 @@ struct DataView::Snapshot {
     std::vector<StoredRow> rows;
 };
 
-std::shared_ptr<const DataView::Snapshot> DataView::snapshot() const {
+std::shared_ptr<DataView::Snapshot> DataView::snapshot() const {
     auto s = std::make_shared<Snapshot>();
-    s->rows = RowStore::copyOf(d->rows.rows(), d->rows.columns());
+    s->rows = d->rows.copyRows();
     return s;
 }
 
-void DataView::restore(const Snapshot& rows) {
-    d->rows.replace(RowStore::copyOf(rows.rows, d->rows.columns()));
+void DataView::restore(Snapshot& rows) {
+    d->rows.replace(std::move(rows.rows));
     d->totals.recompute(d->rows);
     d->notify([](DataViewListener& l) { l.rowsReset(); });
     d->notify([](DataViewListener& l) { l.totalsChanged(); });

@@ -98,10 +98,11 @@ public:
 
     // The rows as they are now (cells, retrieved values, modified flags), and
     // putting them back exactly: what a cancelled or undone column operation
-    // uses. Totals are recomputed and views told.
+    // uses. restore() takes the rows out of the snapshot (it is used once);
+    // totals are recomputed and views told.
     struct Snapshot;
-    std::shared_ptr<const Snapshot> snapshot() const;
-    void restore(const Snapshot& rows);
+    std::shared_ptr<Snapshot> snapshot() const;
+    void restore(Snapshot& rows);
 
     // Totals in the order of def().totals: the caption text, a count, or
     // round(sum(column), places) over non-null values (0 over none).

@@ -93,11 +93,11 @@ void RowStore::set(size_t row, int column, const Value& v) {
     r.modified |= flag;
 }
 
-std::vector<StoredRow> RowStore::copyOf(const std::vector<StoredRow>& rows, int columns) {
+std::vector<StoredRow> RowStore::copyRows() const {
     std::vector<StoredRow> out;
-    out.reserve(rows.size());
-    for (const StoredRow& r : rows) {
-        StoredRow c{copyRow(r.current.get(), columns), nullptr, r.modified, r.appended};
+    out.reserve(rows_.size());
+    for (const StoredRow& r : rows_) {
+        StoredRow c{copyRow(r.current.get(), columns_), nullptr, r.modified, r.appended};
         if (r.original) {
             const size_t size = originalSize(r.original.get(), std::popcount(r.modified));
             c.original = allocateBytes(size);

@@ -41,9 +41,8 @@ public:
     // Takes the current cells as the retrieved ones and clears every flag.
     void acceptAll();
 
-    const std::vector<StoredRow>& rows() const { return rows_; }
-    // A copy of rows of `columns` cells: cells, retrieved cells and flags.
-    static std::vector<StoredRow> copyOf(const std::vector<StoredRow>& rows, int columns);
+    // A copy of every row: cells, retrieved cells and flags.
+    std::vector<StoredRow> copyRows() const;
 
     // Stable ascending order by the given columns.
     void sortBy(const std::vector<int>& columns);

@@ -214,7 +214,7 @@ QStringList misfitsOf(QWidget* window) {
 
 class ScreenFitTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScriptedDialogs> dialogs;
+    test::SceneFixture f;
 
 private slots:
     void initTestCase() {
@@ -224,15 +224,8 @@ private slots:
               QGuiApplication::primaryScreen()->logicalDotsPerInch(),
               QGuiApplication::primaryScreen()->devicePixelRatio(), ui::dpiScale());
     }
-    void init() {
-        test::connectFresh();
-        dialogs = std::make_unique<test::ScriptedDialogs>();
-    }
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        QCoreApplication::processEvents();
-        dialogs.reset();
-    }
+    void init() { f.start(); }
+    void cleanup() { f.finish(); }
 
     void everyTextFits_data() {
         QTest::addColumn<int>("scene");
@@ -240,9 +233,9 @@ private slots:
     }
     void everyTextFits() {
         QFETCH(int, scene);
-        QWidget* window = test::scenes()[size_t(scene)].open(*dialogs);
+        QWidget* window = f.open(scene);
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY(dialogs->messages.empty());
+        QVERIFY(f.dialogs->messages.empty());
         if (auto* dw = test::child<ui::DataGrid>(window, "dw_1")) QVERIFY(dw->rowcount() > 0);
         const QStringList misfits = misfitsOf(window);
         QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));

@@ -22,34 +22,9 @@
 
 namespace vandra::test {
 
-using Cells = std::vector<std::pair<std::string, Value>>;
-
 inline Value dec(const char* text) { return Value(*Decimal::parse(text)); }
 inline Value when(const char* text) { return Value(*DateTime::parse(text)); }
 inline Value str(const char* text) { return Value(std::string(text)); }
-
-inline ColumnType typeOf(const Value& v) {
-    if (std::holds_alternative<Decimal>(v)) return ColumnType::Decimal;
-    if (std::holds_alternative<DateTime>(v)) return ColumnType::DateTime;
-    return ColumnType::Text;
-}
-
-// Inserts one row with the given cells (column names written here, values
-// bound); false, with the driver's text in `error`, when the insert fails.
-inline bool insertRow(Transaction& tx, const std::string& table, const Cells& cells, std::string* error = nullptr) {
-    std::string names, marks;
-    std::vector<ColumnType> types;
-    std::vector<Value> values;
-    for (const auto& [column, value] : cells) {
-        names += (names.empty() ? "" : ", ") + column;
-        marks += marks.empty() ? "?" : ", ?";
-        types.push_back(typeOf(value));
-        values.push_back(value);
-    }
-    if (tx.execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", types, values) == 0) return true;
-    if (error) *error = tx.sqlerrtext;
-    return false;
-}
 
 // Inserts rows and commits them, as reception and the code-table upkeep would.
 inline QString seed(const std::string& table, const std::vector<Cells>& rows) {

@@ -36,19 +36,12 @@ QRect gridPlace(QWidget* window) { return test::child<QWidget>(window, "dw_1")->
 
 class WindowRoomTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<test::ScriptedDialogs> dialogs;
+    test::SceneFixture f;
 
 private slots:
     void initTestCase() { ui::prepareScreen(); }
-    void init() {
-        test::connectFresh();
-        dialogs = std::make_unique<test::ScriptedDialogs>();
-    }
-    void cleanup() {
-        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
-        QCoreApplication::processEvents();
-        dialogs.reset();
-    }
+    void init() { f.start(); }
+    void cleanup() { f.finish(); }
 
     void extraRoomGoesToTheGrid_data() {
         QTest::addColumn<int>("scene");
@@ -56,7 +49,7 @@ private slots:
     }
     void extraRoomGoesToTheGrid() {
         QFETCH(int, scene);
-        QWidget* window = test::scenes()[size_t(scene)].open(*dialogs);
+        QWidget* window = f.open(scene);
         const Places laidOut = placesOf(window);
         const QRect grid = gridPlace(window);
         const QSize size = window->size();

@@ -1,5 +1,6 @@
 #include "support/scenes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include "controls/uo_comctl_datetime.h"
 #include "support/files.h"
 #include "support/gui.h"
+#include "support/testdb.h"
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
 #include "win_bsjs.h"
@@ -23,23 +25,11 @@ Value text(const char* s) { return Value(std::string(s)); }
 Value number(const char* s) { return Value(*Decimal::parse(s)); }
 Value stamp(const char* s) { return Value(*DateTime::parse(s)); }
 
-using Row = std::vector<std::pair<std::string, Value>>;
+using Row = Cells;
 
 QString insert(const std::string& table, const Row& row) {
-    std::string names, marks;
-    std::vector<ColumnType> types;
-    std::vector<Value> values;
-    for (const auto& [column, value] : row) {
-        names += (names.empty() ? "" : ", ") + column;
-        marks += marks.empty() ? "?" : ", ?";
-        types.push_back(std::holds_alternative<Decimal>(value)    ? ColumnType::Decimal
-                        : std::holds_alternative<DateTime>(value) ? ColumnType::DateTime
-                                                                  : ColumnType::Text);
-        values.push_back(value);
-    }
-    if (sqlca().execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", types, values) == 0)
-        return {};
-    return QString::fromStdString(table + ": " + sqlca().sqlerrtext);
+    std::string error;
+    return insertRow(sqlca(), table, row, &error) ? QString() : QString::fromStdString(table + ": " + error);
 }
 
 // Items as the reception and a first supplement left them: the longest maker,
@@ -153,5 +143,18 @@ const std::vector<Scene>& scenes() {
     };
     return all;
 }
+
+void SceneFixture::start() {
+    connectFresh();
+    dialogs = std::make_unique<ScriptedDialogs>();
+}
+
+void SceneFixture::finish() {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    QCoreApplication::processEvents();
+    dialogs.reset();
+}
+
+QWidget* SceneFixture::open(int scene) { return scenes()[size_t(scene)].open(*dialogs); }
 
 }  // namespace vandra::test

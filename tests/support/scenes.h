@@ -5,6 +5,7 @@
 // and sums too large for their cells. The fit test and the screenshot program
 // both open them.
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -20,6 +21,15 @@ struct Scene {
 
 // win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, in that order.
 const std::vector<Scene>& scenes();
+
+// What a scene test holds for each test function: a fresh database and
+// scripted dialogs; finish() closes every window the scene opened.
+struct SceneFixture {
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    void start();
+    void finish();
+    QWidget* open(int scene);
+};
 
 // A file under examples/.
 QString examplePath(const char* name);

@@ -105,6 +105,27 @@ void connectOther(Transaction& tx) {
     if (tx.connect() != 0) throw std::runtime_error("second connect failed: " + tx.sqlerrtext);
 }
 
+ColumnType typeOf(const Value& v) {
+    if (std::holds_alternative<Decimal>(v)) return ColumnType::Decimal;
+    if (std::holds_alternative<DateTime>(v)) return ColumnType::DateTime;
+    return ColumnType::Text;
+}
+
+bool insertRow(Transaction& tx, const std::string& table, const Cells& cells, std::string* error) {
+    std::string names, marks;
+    std::vector<ColumnType> types;
+    std::vector<Value> values;
+    for (const auto& [column, value] : cells) {
+        names += (names.empty() ? "" : ", ") + column;
+        marks += marks.empty() ? "?" : ", ?";
+        types.push_back(typeOf(value));
+        values.push_back(value);
+    }
+    if (tx.execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", types, values) == 0) return true;
+    if (error) *error = tx.sqlerrtext;
+    return false;
+}
+
 void pointOrmulNowhere() {
     sqlca().disconnect();
     // A file of its own: the driver manager caches what it read from the other one.

@@ -4,6 +4,8 @@
 // chosen by VANDRA_TEST_DRIVER (sqlite, the default, or postgres). ODBCINI is
 // pointed at a private file once per process.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "db/transaction.h"
 
@@ -24,6 +26,16 @@ void connectFresh();
 
 // Connects a further transaction to the same database (as another workstation).
 void connectOther(Transaction& tx);
+
+// A row's cells by column name.
+using Cells = std::vector<std::pair<std::string, Value>>;
+
+// The column type a value is bound as.
+ColumnType typeOf(const Value& v);
+
+// Inserts one row with the given cells (column names written here, values
+// bound); false, with the driver's text in `error`, when the insert fails.
+bool insertRow(Transaction& tx, const std::string& table, const Cells& cells, std::string* error = nullptr);
 
 // Path of the SQLite file (SQLite only) and the folder of this process's files.
 std::string workDir();
