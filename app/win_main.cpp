@@ -2,6 +2,7 @@
 
 #include "db/unit_of_work.h"
 #include "ui/dialogs.h"
+#include "messages/problem_text.h"
 
 #include "f_window_center.h"
 #include "ui/registry.h"
@@ -60,7 +61,7 @@ template <class W>
 void win_main::openReadingCodeTables() {
     const std::string& busy = sqlca().claimedFor();
     if (!busy.empty() && !ui::ref<W>().isOpen())
-        return ui::messagebox(this, QStringLiteral("提示："), QString::fromStdString(ConnectionClaim::busyText(busy)));
+        return ui::messagebox(this, QStringLiteral("提示："), QString::fromStdString(messages::busyText(busy)));
     ui::ref<W>().open();
 }
 

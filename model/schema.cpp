@@ -34,7 +34,7 @@ DbStatus createTable(Transaction& tx, const Table& t) {
 // One attempt: every missing table in one unit of work.
 DbStatus createMissingOnce(Transaction& tx) {
     UnitOfWork unit(tx, "建立数据表");
-    if (!unit.begun()) return DbStatus::failed(unit.claim().refusalText());
+    if (!unit.begun()) return unit.claim().refusal();
     for (const auto& t : tables()) {
         bool exists = false;
         DbStatus s = tableExists(tx, t.name, exists);

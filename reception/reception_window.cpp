@@ -7,6 +7,7 @@
 #include "reception/import_folder.h"
 #include "reception/save_loop.h"
 #include "ui/dialogs.h"
+#include "messages/problem_text.h"
 
 namespace vandra::reception {
 namespace {
@@ -42,8 +43,7 @@ void ReceptionWindow::receiveFile() {
     rememberImportFolder(pname);
     // The full path, so the file is found whatever the current folder is.
     if (dw_1->importfile(pname.toStdString()) < 0)
-        ui::messagebox(this, kNotice,
-                       QString::fromStdString(dw_1->lastError()));
+        ui::messagebox(this, kNotice, QString::fromStdString(messages::problemText(dw_1->lastProblem())));
 }
 
 void ReceptionWindow::saveGrid() {

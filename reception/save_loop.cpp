@@ -2,6 +2,7 @@
 
 #include "db/file_guard.h"
 #include "reception/item_insert.h"
+#include "messages/problem_text.h"
 #include "ui/progress.h"
 
 namespace vandra::reception {
@@ -26,7 +27,7 @@ SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, con
     SaveOutcome outcome;
     ConnectionClaim claim(tx, "存盘");
     if (!claim.held()) {
-        outcome.refused = claim.refusalText();
+        outcome.refused = messages::busyText(claim.heldBy());
         return outcome;
     }
     if (auto why = databaseFilesReplaced(tx)) {

@@ -82,8 +82,8 @@ InlaidInputs readInlaid(const engine::DataView& dw, long row, const Columns& c) 
             input(dw, row, c[4]), input(dw, row, c[5]), input(dw, row, c[6])};
 }
 
-// Stores the three results in the order jg, sj, sy; false, with the column
-// and the grid's reason in `out`, when one is refused.
+// Stores the three results in the order jg, sj, sy; false, with the row and
+// column in `out`, when one is refused.
 bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Columns& columns,
                   ComputeOutcome& out) {
     const NDecimal* values[] = {&r.jg, &r.sj, &r.sy};
@@ -91,7 +91,6 @@ bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Co
         if (dw.setitem(row, columns[i], toValue(*values[i])) != 1) {
             out.failedRow = row;
             out.failedColumn = kResults[i];
-            out.error = dw.lastError();
             return false;
         }
     }

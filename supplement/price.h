@@ -40,7 +40,6 @@ struct ComputeOutcome {
     long failedRow = 0;   // the row at which the pass stopped, 0 when none
     std::string failedColumn;  // the result column that refused its value; empty when a
                                // result of the row is too large for its column
-    std::string error;         // the grid's reason for refusing the value
     bool cancelled = false;
     bool ok() const { return failedRow == 0 && !cancelled; }
 };

@@ -11,6 +11,7 @@
 #include "db/unit_of_work.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
+#include "messages/problem_text.h"
 #include "ui/progress.h"
 #include "values/excerpt.h"
 
@@ -50,8 +51,8 @@ private:
 };
 
 QString failureText(const engine::DataView& dw) {
-    const std::string& own = dw.lastError();
-    return QString::fromStdString(own.empty() ? sqlca().sqlerrtext : own);
+    const engine::Problem& own = dw.lastProblem();
+    return QString::fromStdString(own ? messages::problemText(own) : sqlca().sqlerrtext);
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
     QStringList failures;
     {
         ConnectionClaim claim(sqlca(), "读取代码表");
-        if (!claim.held()) failures << QString::fromStdString(claim.refusalText());
+        if (!claim.held()) failures << QString::fromStdString(messages::busyText(claim.heldBy()));
         engine::DataStore store;
         for (const CodeListFill& table : tables) {
             if (!claim.held()) break;
@@ -92,7 +93,7 @@ void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_dateti
     const std::vector<Value> range{toValue(ldt_beg), toValue(ldt_end)};
 
     ConnectionClaim claim(sqlca(), "检索");
-    if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
     Working working(working_);
     long found = fetchOnce(claim, range);
     if (found < 0 && claim.recoverConnection()) found = fetchOnce(claim, range);
@@ -154,8 +155,7 @@ void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, c
     if (outcome.failedColumn.empty())
         notice(row + QStringLiteral("数值过大，无法计算。"));
     else
-        notice(row + columnLabel(outcome.failedColumn) + QStringLiteral("无法存入：") +
-               QString::fromStdString(outcome.error));
+        notice(row + columnLabel(outcome.failedColumn) + QStringLiteral("无法存入。"));
 }
 
 void SupplementWindow::undoColumnOperation() {
@@ -166,7 +166,7 @@ void SupplementWindow::undoColumnOperation() {
 
 void SupplementWindow::saveRows() {
     ConnectionClaim claim(sqlca(), "存盘");
-    if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
     if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(*why));
     Working working(working_);
     const long rows = dw_1->modifiedCount();

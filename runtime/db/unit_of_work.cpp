@@ -43,7 +43,7 @@ UnitOfWork::~UnitOfWork() {
 }
 
 DbStatus UnitOfWork::finish(bool commitWork) {
-    if (!begun()) return DbStatus::failed(claim_->refusalText());
+    if (!begun()) return claim_->refusal();
     if (ended_) return DbStatus::failed("数据库事务已经结束。");
     ended_ = true;
     Transaction& tx = transaction();

@@ -30,10 +30,10 @@ public:
 
     // False when other work held the connection: nothing may be done then.
     bool held() const { return held_; }
-    // "正在存盘，请稍候。": why the claim was refused.
-    std::string refusalText() const { return busyText(heldBy_); }
-    // The same words for work `what` holding the connection.
-    static std::string busyText(const std::string& what) { return "正在" + what + "，请稍候。"; }
+    // What the work that held the connection when this claim was refused is doing.
+    const std::string& heldBy() const { return heldBy_; }
+    // A refused claim as a failed status, for code that passes statuses up.
+    DbStatus refusal() const { return DbStatus::failed("the connection is held by other work: " + heldBy_); }
     Transaction& transaction() const { return tx_; }
 
     // After a failure: when the connection is gone, connects afresh and

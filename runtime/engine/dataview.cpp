@@ -19,7 +19,7 @@ struct DataView::Impl {
     RowStore rows;
     RunningTotals totals;
     std::vector<int> sortColumns;
-    std::string error;
+    Problem error;
     std::function<int()> acceptText;
     WorkProgress progress;
     std::vector<DataViewListener*> listeners;
@@ -27,6 +27,12 @@ struct DataView::Impl {
 
     bool validRow(long row) const { return row >= 1 && size_t(row) <= rows.size(); }
     bool validColumn(int column) const { return def && column >= 0 && column < int(def->columns.size()); }
+    // False, with the problem recorded, while the view lacks a definition (or a transaction).
+    bool ready(bool needsTransaction) {
+        if (def && (tx || !needsTransaction)) return true;
+        error = Problem{.kind = !def ? Problem::Kind::NoDefinition : Problem::Kind::NoTransaction};
+        return false;
+    }
 
     template <class F>
     void notify(F f) {
@@ -98,8 +104,10 @@ int DataView::settransobject(Transaction& tx) {
 Transaction* DataView::transobject() const { return d->tx; }
 
 long DataView::retrieve(const std::vector<Value>& arguments) {
-    if (!d->def || !d->tx) {
-        d->error = !d->def ? "数据窗口没有定义。" : "数据窗口没有设置事务对象。";
+    if (!d->ready(true)) return -1;
+    if (arguments.size() != d->def->arguments.size()) {
+        d->error = Problem{.kind = Problem::Kind::ArgumentCount, .count = arguments.size(),
+                           .expected = d->def->arguments.size()};
         return -1;
     }
     // Inside the caller's unit of work, or in one of its own that ends the
@@ -110,7 +118,7 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
     if (tx.inUnit() || tx.hasPendingWrites()) return d->fetchAll(arguments);
     UnitOfWork own(tx, "检索");
     if (!own.begun()) {
-        d->error = own.claim().refusalText();
+        d->error = Problem{.kind = Problem::Kind::Busy, .work = own.claim().heldBy()};
         return -1;
     }
     const long found = d->fetchAll(arguments);
@@ -122,10 +130,10 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
 long DataView::Impl::fetchAll(const std::vector<Value>& arguments) {
     std::vector<StoredRow> fresh;
     if (fetchRows(*tx, *def, arguments, fresh, progress) < 0) {
-        error = "检索数据失败：" + tx->sqlerrtext;
+        error = Problem{.kind = Problem::Kind::FetchFailed, .db = tx->lastError()};
         return -1;
     }
-    error.clear();
+    error = {};
     resetRows(std::move(fresh));
     retrieveChildren();
     return long(rows.size());
@@ -190,10 +198,13 @@ bool convertTo(ColumnType type, const Value& in, Value& out) {
 
 int DataView::setitem(long row, ColumnIndex at, const Value& value) {
     const int column = at.index;
+    d->error = Problem{.kind = Problem::Kind::ValueRefused, .row = row};
     if (!d->validRow(row) || !d->validColumn(column)) return -1;
     const ResultColumn& col = d->def->columns[size_t(column)];
+    d->error.column = d->def->labelOf(col.name);
     Value typed;
     if (!convertTo(col.type, value, typed)) return -1;
+    d->error = {};
     const size_t r = size_t(row - 1);
     const uint8_t* before = d->rows.cell(r, column);
     if (cellEquals(before, typed)) return 1;  // not a change
@@ -211,10 +222,7 @@ int DataView::accepttext() { return d->acceptText ? d->acceptText() : 1; }
 void DataView::setAcceptTextHandler(std::function<int()> handler) { d->acceptText = std::move(handler); }
 
 int DataView::update() {
-    if (!d->def || !d->tx) {
-        d->error = !d->def ? "数据窗口没有定义。" : "数据窗口没有设置事务对象。";
-        return -1;
-    }
+    if (!d->ready(true)) return -1;
     return saveRows(*d->tx, *d->def, d->rows, d->error, d->progress) ? 1 : -1;
 }
 
@@ -242,13 +250,9 @@ long DataView::modifiedCount() const {
 }
 
 long DataView::importfile(const std::string& path) {
-    if (!d->def) {
-        d->error = "数据窗口没有定义。";
-        return -1;
-    }
+    if (!d->ready(false)) return -1;
     std::vector<StoredRow> added;
     if (!importRows(path, *d->def, added, d->error)) return -1;
-    d->error.clear();
     const size_t first = d->rows.size();
     const long count = long(added.size());
     d->rows.append(added);
@@ -280,7 +284,7 @@ Value DataView::total(size_t index) const {
     return d->totals.value(index, d->rows.size());
 }
 
-const std::string& DataView::lastError() const { return d->error; }
+const Problem& DataView::lastProblem() const { return d->error; }
 
 const DataView* DataView::dropDownRows(const std::string& definitionName) const {
     auto it = d->children.find(definitionName);

@@ -11,6 +11,7 @@
 
 #include "db/transaction.h"
 #include "engine/definition.h"
+#include "engine/problem.h"
 #include "engine/progress.h"
 
 namespace vandra::engine {
@@ -42,7 +43,7 @@ public:
     Transaction* transobject() const;
 
     // Replaces the rows by the query result, sorted; returns the row count or -1
-    // (the error text is in lastError() and in the transaction; the rows held
+    // (lastProblem() says why, the driver's error is also in the transaction; the rows held
     // stay). Runs inside the caller's unit of work, or in one of its own that
     // it ends. Drop-down child definitions are read along with the rows.
     long retrieve(const std::vector<Value>& arguments = {});
@@ -78,12 +79,12 @@ public:
     // each row still checked); rows added by an import are inserted. Values are checked against their columns (GBK width, decimal
     // precision) before anything is sent. Returns 1, or -1 on the first
     // failure (a statement error, a row that matches nothing, a value too wide);
-    // lastError() then says which certificate and why. Neither commits nor rolls
+    // lastProblem() then says which row and certificate and why. Neither commits nor rolls
     // back (the caller's unit of work does), and the modified flags stay until
     // resetupdate().
     int update();
     // Told of the rows done during a long retrieve or update (see WorkProgress);
-    // an update stopped this way fails with "存盘已取消，没有存入任何记录。".
+    // an update stopped this way fails with Problem::Kind::SaveCancelled.
     void setProgressHandler(WorkProgress handler);
     int resetupdate();
     bool isModified(long row) const;  // a changed cell, or a row added by an import
@@ -92,7 +93,7 @@ public:
 
     // Appends the records of a tab-separated file (GBK, or UTF-8 with a BOM or
     // valid throughout) after the rows held. All or nothing: on any error no row
-    // is added and lastError() names the line, the column label and the text.
+    // is added and lastProblem() names the line, the column label and the text.
     // Returns the number of rows added, or -1.
     long importfile(const std::string& path);
 
@@ -108,7 +109,9 @@ public:
     // round(sum(column), places) over non-null values (0 over none).
     Value total(size_t index) const;
 
-    const std::string& lastError() const;
+    // Why the last retrieve, setitem, update or importfile failed (empty after
+    // one that succeeded). Data only: the window layer words it.
+    const Problem& lastProblem() const;
 
     // Rows of the child definition of a drop-down column, read through the
     // transaction whenever this view is retrieved; null when not a child.

@@ -138,8 +138,10 @@ long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>&
                std::vector<StoredRow>& out, const WorkProgress& progress) {
     out.clear();
     if (arguments.size() != def.arguments.size()) {
+        // ODBC's own state for a wrong number of parameters.
         tx.sqlcode = -1;
-        tx.sqlerrtext = "检索参数个数不对：应有" + std::to_string(def.arguments.size()) + "个。";
+        tx.sqlstate = "07001";
+        tx.sqlerrtext = "wrong number of retrieval arguments";
         return -1;
     }
     bool truncated = false;

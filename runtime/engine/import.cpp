@@ -1,6 +1,7 @@
 #include "engine/import.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "engine/textdecode.h"
 #include "values/excerpt.h"
@@ -19,31 +20,29 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return !failed;
 }
 
-std::string lineText(size_t line) { return "第" + std::to_string(line) + "行"; }
-
 class LineReader {
 public:
-    LineReader(const Definition& def, FileEncoding encoding, std::string& error)
+    LineReader(const Definition& def, FileEncoding encoding, Problem& error)
         : def_(def), decoder_(encoding), error_(error) {}
 
     // Converts one line (without its line end) into a row.
     bool read(size_t line, std::string_view raw, std::vector<StoredRow>& out) {
         if (!decoder_.decode(raw, text_)) {
-            error_ = lineText(line) + (decoder_.encoding() == FileEncoding::Gbk
-                                           ? "含有无法识别的字符（文件应为GBK编码）"
-                                           : "含有无法识别的字符（文件应为UTF-8编码）");
+            error_ = Problem{.kind = Problem::Kind::LineNotDecodable, .line = line,
+                             .utf8 = decoder_.encoding() != FileEncoding::Gbk};
             return false;
         }
         splitFields();
         if (fields_.size() != def_.columns.size()) {
-            error_ = lineText(line) + "有" + std::to_string(fields_.size()) + "个字段，应有" +
-                     std::to_string(def_.columns.size()) + "个。";
+            error_ = Problem{.kind = Problem::Kind::FieldCount, .line = line, .count = fields_.size(),
+                             .expected = def_.columns.size()};
             return false;
         }
         for (size_t c = 0; c < fields_.size(); ++c)
-            if (const char* why = addField(def_.columns[c], fields_[c])) {
+            if (const auto why = addField(def_.columns[c], fields_[c])) {
                 encoder_.clear();
-                error_ = lineText(line) + def_.labelOf(def_.columns[c].name) + why + excerpt(fields_[c]);
+                error_ = Problem{.kind = Problem::Kind::FieldRefused, .field = *why, .line = line,
+                                 .column = def_.labelOf(def_.columns[c].name), .text = excerpt(fields_[c])};
                 return false;
             }
         out.push_back({encoder_.take(), nullptr, 0, true});
@@ -59,43 +58,41 @@ private:
         fields_.push_back(rest);
     }
 
-    // Adds the field to the row; null, or why the field was refused.
-    const char* addField(const ResultColumn& c, std::string_view field) {
+    // Adds the field to the row; nothing, or why the field was refused.
+    std::optional<Problem::Field> addField(const ResultColumn& c, std::string_view field) {
         if (field.empty()) {
             encoder_.addNull();
-            return nullptr;
+            return std::nullopt;
         }
-        if (hasControlCharacter(field)) return "含有控制字符：";
+        if (hasControlCharacter(field)) return Problem::Field::ControlCharacter;
         switch (c.type) {
             case ColumnType::Text:
-                if (c.nonNegative && isNegative(Decimal::parse(field))) return kNegative;
+                if (c.nonNegative && isNegative(Decimal::parse(field))) return Problem::Field::Negative;
                 encoder_.addText(field);
-                return nullptr;
+                return std::nullopt;
             case ColumnType::Decimal: {
                 const auto d = Decimal::parse(field);
-                if (!d) return kUnreadable;
-                if (c.nonNegative && d->isNegative()) return kNegative;
+                if (!d) return Problem::Field::Unreadable;
+                if (c.nonNegative && d->isNegative()) return Problem::Field::Negative;
                 encoder_.addDecimal(*d);
-                return nullptr;
+                return std::nullopt;
             }
             case ColumnType::DateTime: {
                 const auto t = DateTime::parse(field);
-                if (!t) return kUnreadable;
-                if (t->date < kEarliestPickable) return "早于1601年1月1日：";
+                if (!t) return Problem::Field::Unreadable;
+                if (t->date < kEarliestPickable) return Problem::Field::Before1601;
                 encoder_.addDateTime(*t);
-                return nullptr;
+                return std::nullopt;
             }
         }
-        return kUnreadable;
+        return Problem::Field::Unreadable;
     }
 
     static bool isNegative(const NDecimal& d) { return d && d->isNegative(); }
-    static constexpr const char* kUnreadable = "无法识别：";
-    static constexpr const char* kNegative = "不能为负数：";
 
     const Definition& def_;
     LineDecoder decoder_;
-    std::string& error_;
+    Problem& error_;
     std::string text_;
     std::vector<std::string_view> fields_;
     RowEncoder encoder_;
@@ -104,11 +101,12 @@ private:
 }  // namespace
 
 bool importRows(const std::string& path, const Definition& def, std::vector<StoredRow>& out,
-                std::string& error) {
+                Problem& error) {
     out.clear();
+    error = {};
     std::string bytes;
     if (!readWholeFile(path, bytes)) {
-        error = "无法读取文件：" + path;
+        error = Problem{.kind = Problem::Kind::FileUnreadable, .path = path};
         return false;
     }
     size_t bom = 0;

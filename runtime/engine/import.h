@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/definition.h"
+#include "engine/problem.h"
 #include "engine/rowstore.h"
 
 namespace vandra::engine {
@@ -13,6 +14,6 @@ namespace vandra::engine {
 // nothing: on the first bad line `out` stays empty and `error` names the
 // line, the column label and the text.
 bool importRows(const std::string& path, const Definition& def, std::vector<StoredRow>& out,
-                std::string& error);
+                Problem& error);
 
 }  // namespace vandra::engine

@@ -21,22 +21,22 @@ uint64_t bit(size_t column) { return uint64_t(1) << column; }
 
 std::string labelOf(const Definition& def, size_t column) { return def.labelOf(def.columns[column].name); }
 
-// "证书号 A001": the row's key as it was retrieved (or as typed, for a new row).
-std::string keyText(const Definition& def, const RowStore& rows, size_t row) {
-    std::string out;
+// The row's key as it was retrieved (or as typed, for a new row), each value shortened.
+std::vector<Problem::KeyPart> keyOf(const Definition& def, const RowStore& rows, size_t row) {
+    std::vector<Problem::KeyPart> out;
     for (const auto& k : def.key) {
         const int c = def.columnIndex(k);
         if (c < 0) continue;
-        if (!out.empty()) out += "，";
-        const auto key = asText(decodeCell(rows.originalCell(row, c)));
-        out += labelOf(def, size_t(c)) + " " + (key ? excerpt(*key) : "（空）");
+        auto key = asText(decodeCell(rows.originalCell(row, c)));
+        if (key) key = excerpt(*key);
+        out.emplace_back(labelOf(def, size_t(c)), std::move(key));
     }
     return out;
 }
 
 class RowSaver {
 public:
-    RowSaver(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error,
+    RowSaver(Transaction& tx, const Definition& def, const RowStore& rows, Problem& error,
              const WorkProgress& progress)
         : tx_(tx), def_(def), rows_(rows), error_(error), progress_(progress) {
         for (size_t c = 0; c < def.columns.size(); ++c)
@@ -51,7 +51,7 @@ public:
 
     bool checkAll() {
         if (keyColumns_.empty()) {
-            error_ = "数据窗口" + def_.name + "没有主键，不能存盘。";
+            error_ = Problem{.kind = Problem::Kind::NoKey, .definition = def_.name};
             return false;
         }
         for (size_t r = 0; r < rows_.size(); ++r)
@@ -92,7 +92,7 @@ private:
     bool advance(long rows) {
         done_ += rows;
         if (report(progress_, done_, total_)) return true;
-        error_ = "存盘已取消，没有存入任何记录。";
+        error_ = Problem{.kind = Problem::Kind::SaveCancelled};
         return false;
     }
 
@@ -107,26 +107,30 @@ private:
         return set;
     }
 
-    std::string rowText(size_t r) const { return "第" + std::to_string(r + 1) + "行"; }
+    // A problem of row r (from 0) in column c.
+    Problem rowProblem(Problem::Kind kind, size_t r, size_t c) const {
+        const ResultColumn& col = def_.columns[c];
+        return Problem{.kind = kind, .row = long(r + 1), .column = labelOf(def_, c), .key = keyOf(def_, rows_, r),
+                       .width = col.width, .precision = col.precision, .scale = col.scale};
+    }
 
     bool checkFits(size_t r, size_t c) {
         const ResultColumn& col = def_.columns[c];
         const uint8_t* cell = rows_.cell(r, int(c));
         if (cellIsNull(cell)) return true;
-        const std::string where = "（" + keyText(def_, rows_, r) + "），未能存盘。";
         if (col.type == ColumnType::Text) {
             if (const auto odd = firstNonGbkCharacter(cellText(cell))) {
-                error_ = rowText(r) + labelOf(def_, c) + "含有GBK编码中没有的字符：" + excerpt(*odd) + where;
+                error_ = rowProblem(Problem::Kind::NotGbk, r, c);
+                error_.text = excerpt(*odd);
                 return false;
             }
         }
         if (col.type == ColumnType::Text && col.width > 0 && gbkWidth(cellText(cell)) > size_t(col.width)) {
-            error_ = rowText(r) + labelOf(def_, c) + "超过" + std::to_string(col.width) + "字节" + where;
+            error_ = rowProblem(Problem::Kind::TooWide, r, c);
             return false;
         }
         if (col.type == ColumnType::Decimal && !cellDecimal(cell)->fits(col.precision, col.scale)) {
-            error_ = rowText(r) + labelOf(def_, c) + "超出范围：整数最多" + std::to_string(col.precision - col.scale) +
-                     "位，小数最多" + std::to_string(col.scale) + "位" + where;
+            error_ = rowProblem(Problem::Kind::OutOfRange, r, c);
             return false;
         }
         return true;
@@ -220,7 +224,7 @@ private:
     }
 
     bool changedElsewhere(size_t r) {
-        error_ = keyText(def_, rows_, r) + " 的记录已被他人修改或删除，未能存盘。";
+        error_ = Problem{.kind = Problem::Kind::ChangedElsewhere, .row = long(r + 1), .key = keyOf(def_, rows_, r)};
         return false;
     }
 
@@ -235,14 +239,15 @@ private:
     }
 
     bool failed(size_t r) {
-        error_ = rowText(r) + "（" + keyText(def_, rows_, r) + "）存盘失败：" + tx_.sqlerrtext;
+        error_ = Problem{.kind = Problem::Kind::StatementFailed, .row = long(r + 1), .key = keyOf(def_, rows_, r),
+                         .db = tx_.lastError()};
         return false;
     }
 
     Transaction& tx_;
     const Definition& def_;
     const RowStore& rows_;
-    std::string& error_;
+    Problem& error_;
     uint64_t writable_ = 0, keyMask_ = 0;
     std::vector<int> keyColumns_;
     const WorkProgress& progress_;
@@ -255,11 +260,11 @@ private:
 
 }  // namespace
 
-bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error,
+bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, Problem& error,
               const WorkProgress& progress) {
     RowSaver saver(tx, def, rows, error, progress);
     if (!saver.checkAll() || !saver.sendAll()) return false;
-    error.clear();
+    error = {};
     return true;
 }
 

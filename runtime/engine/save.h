@@ -4,6 +4,7 @@
 
 #include "db/transaction.h"
 #include "engine/definition.h"
+#include "engine/problem.h"
 #include "engine/progress.h"
 #include "engine/rowstore.h"
 
@@ -16,7 +17,7 @@ namespace vandra::engine {
 // it found) and one INSERT per appended row. Stops at the first failure or at
 // a row that matches nothing; `error` then says which row and why. Neither
 // commits nor rolls back.
-bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, std::string& error,
+bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, Problem& error,
               const WorkProgress& progress = {});
 
 }  // namespace vandra::engine

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "engine/dataview.h"
+#include "messages/problem_text.h"
 
 class QTableView;
 
@@ -43,7 +44,9 @@ public:
     long modifiedCount() const { return view_->modifiedCount(); }
     bool isModified(long row) const { return view_->isModified(row); }
     long importfile(const std::string& path) { return view_->importfile(path); }
-    const std::string& lastError() const { return view_->lastError(); }
+    const engine::Problem& lastProblem() const { return view_->lastProblem(); }
+    // The last problem in the operator's words; empty after success.
+    std::string lastError() const { return messages::problemText(view_->lastProblem()); }
 
     // The table showing the rows (for tests and for focus handling).
     QTableView* table() const;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/dataview.h"
+#include "support/problems.h"
 #include "support/testdb.h"
 
 using namespace vandra;
@@ -58,7 +59,7 @@ TEST_F(DataViewTest, RangeIncludesBothEndSecondsAndNothingWhenReversed) {
     ASSERT_EQ(tx.commit(), 0);
 
     DataStore ds("datawin_jk_gj");
-    EXPECT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 3) << ds.lastError();
+    EXPECT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 3) << test::errorOf(ds);
     EXPECT_EQ(ds.getitemstring(1, "zsh"), "G1");
     EXPECT_EQ(ds.getitemstring(3, "zsh"), "G5");
     EXPECT_EQ(ds.getitemdatetime(2, "jyrq")->toString(), "2024-03-31 23:59:59");
@@ -89,7 +90,7 @@ TEST_F(DataViewTest, RangeHoldsDateTimesOtherProgramsWrote) {
             << jyrq << ": " << tx.sqlerrtext;
     ASSERT_EQ(tx.commit(), 0);
     DataStore ds("datawin_jk_gj");
-    ASSERT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 8) << ds.lastError();
+    ASSERT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 8) << test::errorOf(ds);
     std::vector<std::string> found;
     for (long r = 1; r <= ds.rowcount(); ++r) found.push_back(*ds.getitemstring(r, "zsh"));
     EXPECT_EQ(found, (std::vector<std::string>{"A1", "A2", "A3", "B1", "B2", "B3", "B4", "C1"}));
@@ -97,9 +98,9 @@ TEST_F(DataViewTest, RangeHoldsDateTimesOtherProgramsWrote) {
 
     // A save that compares a date-time finds such rows as they were read.
     for (long r = 1; r <= ds.rowcount(); ++r) ASSERT_EQ(ds.setitem(r, "jyrq", when("2024-03-20 08:00:00")), 1);
-    EXPECT_EQ(ds.update(), 1) << ds.lastError();
+    EXPECT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
-    EXPECT_EQ(retrieveRange(ds, "2024-03-20 08:00:00", "2024-03-20 08:00:00"), 8) << ds.lastError();
+    EXPECT_EQ(retrieveRange(ds, "2024-03-20 08:00:00", "2024-03-20 08:00:00"), 8) << test::errorOf(ds);
 }
 
 TEST_F(DataViewTest, SqliteStoresTheProgramsDateTimesInItsOwnForm) {
@@ -119,7 +120,7 @@ TEST_F(DataViewTest, RowsAreShownInCertificateOrder) {
     insert("xql", "A010", "2024-05-01");
     ASSERT_EQ(tx.commit(), 0);
     DataStore ds("datawin_jk_xql");
-    ASSERT_EQ(retrieveRange(ds, "2024-05-01", "2024-05-31 23:59:59"), 3) << ds.lastError();
+    ASSERT_EQ(retrieveRange(ds, "2024-05-01", "2024-05-31 23:59:59"), 3) << test::errorOf(ds);
     EXPECT_EQ(ds.getitemstring(1, "zsh"), "A001");
     EXPECT_EQ(ds.getitemstring(2, "zsh"), "A010");
     EXPECT_EQ(ds.getitemstring(3, "zsh"), "B002");
@@ -134,7 +135,7 @@ TEST_F(DataViewTest, TotalsRoundPerColumnSkipNullsAndFollowChanges) {
     insert("xql", "X3", "2024-06-03", cols, types, {Value(), Value(), Value(), dec("2.5")});
     ASSERT_EQ(tx.commit(), 0);
     DataStore ds("datawin_jk_xql");
-    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 3) << ds.lastError();
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 3) << test::errorOf(ds);
 
     auto totalUnder = [&](const std::string& column) -> std::optional<std::string> {
         for (size_t i = 0; i < ds.def().totals.size(); ++i)
@@ -182,7 +183,7 @@ TEST_F(DataViewTest, UpdateWritesOnlyChangedWritableColumnsOfModifiedRows) {
     ASSERT_EQ(ds.setitem(1, "sc", text("已售出")), 1);  // not in the writable set
     EXPECT_TRUE(ds.isModified(1));
     EXPECT_FALSE(ds.isModified(2));
-    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
 
     EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "G1")), *Decimal::parse("12.5"));
@@ -211,7 +212,7 @@ TEST_F(DataViewTest, CertificateNumberChangeIsWrittenOnlyForInlaidItems) {
     ASSERT_EQ(inlaid.setitem(1, "jg", dec("4600")), 1);
     ASSERT_EQ(inlaid.setitem(1, "zl", dec("0.5")), 1);
     ASSERT_EQ(inlaid.setitem(1, "jhsj", when("2024-08-02 09:00:00")), 1);
-    ASSERT_EQ(inlaid.update(), 1) << inlaid.lastError();
+    ASSERT_EQ(inlaid.update(), 1) << test::errorOf(inlaid);
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT bsmc FROM xql WHERE zsh = ?", "A009"), "红宝石");
     EXPECT_EQ(scalar("SELECT qkh FROM xql WHERE zsh = ?", "A009"), "12");
@@ -224,6 +225,37 @@ TEST_F(DataViewTest, CertificateNumberChangeIsWrittenOnlyForInlaidItems) {
     EXPECT_TRUE(pendant.def().displayOf("zsh")->readOnly);
     EXPECT_FALSE(pendant.def().column("zsh")->writable);
     EXPECT_TRUE(inlaid.def().column("zsh")->writable);
+}
+
+// A problem is the last call's: a value refused after a failed save is told
+// as itself, not as the save's conflict.
+TEST_F(DataViewTest, ProblemDescribesTheLastCallOnly) {
+    using Kind = engine::Problem::Kind;
+    insert("gj", "A001", "2024-09-01");
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_gj");
+    ds.settransobject(tx);
+    EXPECT_EQ(ds.retrieve({when("2024-09-01")}), -1);
+    EXPECT_EQ(test::errorOf(ds), "检索参数个数不对：应有2个。");
+    ASSERT_EQ(retrieveRange(ds, "2024-09-01", "2024-09-30"), 1);
+    EXPECT_FALSE(ds.lastProblem());
+
+    Transaction other;
+    test::connectOther(other);
+    ASSERT_EQ(other.execute("UPDATE gj SET jj = 7 WHERE zsh = ?", {ColumnType::Text}, {text("A001")}), 0);
+    ASSERT_EQ(other.commit(), 0);
+    other.disconnect();
+    ASSERT_EQ(ds.setitem(1, "jj", dec("3")), 1);
+    ASSERT_EQ(ds.update(), -1);
+    EXPECT_EQ(ds.lastProblem().kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(ds.lastProblem().key, (std::vector<engine::Problem::KeyPart>{{"证书号", "A001"}}));
+    ASSERT_EQ(tx.rollback(), 0);
+
+    EXPECT_EQ(ds.setitem(1, "jj", text("abc")), -1);
+    EXPECT_EQ(ds.lastProblem().kind, Kind::ValueRefused);
+    EXPECT_EQ(ds.lastProblem().column, "进价");
+    ASSERT_EQ(ds.setitem(1, "jj", dec("4")), 1);
+    EXPECT_FALSE(ds.lastProblem());
 }
 
 TEST_F(DataViewTest, ChangeByAnotherWorkstationFailsTheSaveAndKeepsRowsModified) {
@@ -244,7 +276,7 @@ TEST_F(DataViewTest, ChangeByAnotherWorkstationFailsTheSaveAndKeepsRowsModified)
 
     for (long r = 1; r <= 3; ++r) ASSERT_EQ(ds.setitem(r, "jj", dec("3")), 1);
     EXPECT_EQ(ds.update(), -1);
-    EXPECT_NE(ds.lastError().find("A002"), std::string::npos) << ds.lastError();
+    EXPECT_NE(test::errorOf(ds).find("A002"), std::string::npos) << test::errorOf(ds);
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "A001")), *Decimal::parse("1"));
     EXPECT_EQ(Decimal::parse(*scalar("SELECT jj FROM gj WHERE zsh = ?", "A002")), *Decimal::parse("5"));
@@ -256,7 +288,7 @@ TEST_F(DataViewTest, ChangeByAnotherWorkstationFailsTheSaveAndKeepsRowsModified)
     ASSERT_EQ(retrieveRange(again, "2024-09-01", "2024-09-30"), 2);
     ASSERT_EQ(again.setitem(1, "jj", dec("4")), 1);
     ASSERT_EQ(ds.update(), -1);
-    EXPECT_NE(ds.lastError().find("A00"), std::string::npos) << ds.lastError();
+    EXPECT_NE(test::errorOf(ds).find("A00"), std::string::npos) << test::errorOf(ds);
     ASSERT_EQ(tx.rollback(), 0);
 }
 
@@ -286,14 +318,14 @@ TEST_F(DataViewTest, ValuesThatDoNotFitTheirColumnAreRefusedBeforeAnythingIsSent
         ASSERT_EQ(view.setitem(1, "qkh", text("16")), 1);
         ASSERT_EQ(view.setitem(c.row, c.column, c.value), 1) << c.column;
         EXPECT_EQ(view.update(), -1) << c.column;
-        EXPECT_EQ(view.lastError(), c.message);
+        EXPECT_EQ(test::errorOf(view), c.message);
         EXPECT_FALSE(scalar("SELECT qkh FROM xql WHERE zsh = ?", "A001")) << "sent before the check";
     }
     // Twenty bytes exactly fit: ten Chinese characters.
     ASSERT_EQ(ds.setitem(3, "jxs", text("香港周大福珠宝金行有")), 1);
     ASSERT_EQ(ds.setitem(2, "jg", dec("99999999999.99")), 1);
     ASSERT_EQ(ds.setitem(2, "bz", text("€5 é·ü")), 1);  // GBK holds these
-    EXPECT_EQ(ds.update(), 1) << ds.lastError();
+    EXPECT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT jxs FROM xql WHERE zsh = ?", "A003"), "香港周大福珠宝金行有");
     EXPECT_EQ(scalar("SELECT bz FROM xql WHERE zsh = ?", "A002"), "€5 é·ü");
@@ -306,9 +338,9 @@ TEST_F(DataViewTest, SaveMessagesQuoteAtMostFortyCharactersOfAKey) {
     line += std::string(ds.def().columns.size() - 1, '\t');
     const std::string path = test::workDir() + "/long-key.txt";
     std::ofstream(path, std::ios::binary) << line;
-    ASSERT_EQ(ds.importfile(path), 1) << ds.lastError();
+    ASSERT_EQ(ds.importfile(path), 1) << test::errorOf(ds);
     EXPECT_EQ(ds.update(), -1);
-    EXPECT_EQ(ds.lastError(), "第1行证书号超过20字节（证书号 " + std::string(40, 'K') + "…），未能存盘。");
+    EXPECT_EQ(test::errorOf(ds), "第1行证书号超过20字节（证书号 " + std::string(40, 'K') + "…），未能存盘。");
     ASSERT_EQ(tx.rollback(), 0);
 }
 
@@ -321,7 +353,7 @@ TEST_F(DataViewTest, WhatSqliteKeepsBeyondTheSchemaIsReadWhole) {
            {Value(remark), text("2024-13-45 99:00:00")});
     ASSERT_EQ(tx.commit(), 0);
     DataStore ds("datawin_jk_xql");
-    ASSERT_EQ(retrieveRange(ds, "2024-11-01", "2024-11-30"), 1) << ds.lastError();
+    ASSERT_EQ(retrieveRange(ds, "2024-11-01", "2024-11-30"), 1) << test::errorOf(ds);
     EXPECT_EQ(ds.getitemstring(1, "bz"), remark);
     EXPECT_FALSE(ds.getitemdatetime(1, "jhsj"));
 }
@@ -362,11 +394,11 @@ TEST_F(DataViewTest, FailedRetrieveKeepsTheRowsAndTheConnectionUsable) {
     ASSERT_EQ(tx.commit(), 0);
 
     EXPECT_EQ(retrieveRange(inlaid, "2024-12-01", "2024-12-31"), -1);
-    EXPECT_EQ(inlaid.lastError().rfind("检索数据失败：", 0), 0u) << inlaid.lastError();
+    EXPECT_EQ(test::errorOf(inlaid).rfind("检索数据失败：", 0), 0u) << test::errorOf(inlaid);
     EXPECT_EQ(tx.sqlcode, -1);
     EXPECT_EQ(inlaid.rowcount(), 1);
     DataStore pendant("datawin_jk_gj");
-    EXPECT_EQ(retrieveRange(pendant, "2024-12-01", "2024-12-31"), 0) << pendant.lastError();
+    EXPECT_EQ(retrieveRange(pendant, "2024-12-01", "2024-12-31"), 0) << test::errorOf(pendant);
 }
 
 TEST_F(DataViewTest, ImportedRowsAreInsertedWithTheirKey) {
@@ -377,9 +409,9 @@ TEST_F(DataViewTest, ImportedRowsAreInsertedWithTheirKey) {
     { std::ofstream(path, std::ios::binary) << line << "\n"; }
     DataStore ds("datawin_jk_gj");
     ds.settransobject(tx);
-    ASSERT_EQ(ds.importfile(path), 1) << ds.lastError();
+    ASSERT_EQ(ds.importfile(path), 1) << test::errorOf(ds);
     EXPECT_TRUE(ds.isModified(1));
-    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT mc FROM gj WHERE zsh = ?", "G9"), "吊坠");
     EXPECT_EQ(DateTime::parse(*scalar("SELECT jyrq FROM gj WHERE zsh = ?", "G9"))->toString(), "2024-12-24 10:00:00");

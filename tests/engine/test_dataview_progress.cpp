@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dataview.h"
+#include "support/problems.h"
 #include "support/testdb.h"
 
 using namespace vandra;
@@ -63,7 +64,7 @@ TEST_F(ProgressTest, RetrieveAndSaveReportRowsDone) {
         total = all;
         return true;
     });
-    ASSERT_EQ(grid.update(), 1) << grid.lastError();
+    ASSERT_EQ(grid.update(), 1) << test::errorOf(grid);
     ASSERT_EQ(sqlca().commit(), 0);
     EXPECT_EQ(total, kRows);
     EXPECT_EQ(seen.back(), kRows);
@@ -75,13 +76,13 @@ TEST_F(ProgressTest, StoppedSaveWritesNothingAndKeepsTheChanges) {
     for (long r = 1; r <= kRows; ++r) ASSERT_EQ(grid.setitem(r, "fy", Value(Decimal(5))), 1);
     grid.setProgressHandler([](long done, long) { return done < kRows / 2; });  // the operator cancels halfway
     EXPECT_EQ(grid.update(), -1);
-    EXPECT_EQ(grid.lastError(), "存盘已取消，没有存入任何记录。");
+    EXPECT_EQ(test::errorOf(grid), "存盘已取消，没有存入任何记录。");
     ASSERT_EQ(sqlca().rollback(), 0);
     EXPECT_EQ(costsStored(), 0);
     EXPECT_EQ(grid.modifiedCount(), kRows);
 
     grid.setProgressHandler({});
-    ASSERT_EQ(grid.update(), 1) << grid.lastError();  // saved again, everything goes in
+    ASSERT_EQ(grid.update(), 1) << test::errorOf(grid);  // saved again, everything goes in
     ASSERT_EQ(sqlca().commit(), 0);
     EXPECT_EQ(costsStored(), kRows);
 }

@@ -8,6 +8,7 @@
 #include "engine/dataview.h"
 #include "model/definitions.h"
 #include "model/tables.h"
+#include "support/problems.h"
 #include "support/testdb.h"
 
 using namespace vandra;
@@ -105,7 +106,7 @@ TEST(Definitions, CodeTablesAreReadWithTheGridThatDropsThemDown) {
 
     engine::DataStore store("datawin_sccj");  // as the supplement windows fill their lists
     store.settransobject(tx);
-    EXPECT_EQ(store.retrieve(), 1) << store.lastError();
+    EXPECT_EQ(store.retrieve(), 1) << test::errorOf(store);
     EXPECT_EQ(store.getitemstring(1, engine::ColumnIndex(0)), "金艺");
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/dataview.h"
+#include "support/problems.h"
 #include "support/testdb.h"
 
 using namespace vandra;
@@ -68,7 +69,7 @@ TEST_F(ImportTest, GbkFileBecomesRowsInColumnOrder) {
     const std::string path = write("good.txt", diamond("D001", "2024-03-07 09:15:00") + "\n" +
                                                    diamond("D002", "2024/03/08", kGuaJian) + "\n");
     DataStore ds("datawin_zs");
-    ASSERT_EQ(ds.importfile(path), 2) << ds.lastError();
+    ASSERT_EQ(ds.importfile(path), 2) << test::errorOf(ds);
     ASSERT_EQ(ds.rowcount(), 2);
     EXPECT_EQ(ds.getitemstring(1, "dy"), "1");
     EXPECT_EQ(ds.getitemstring(1, "zsh"), "D001");
@@ -95,7 +96,7 @@ TEST_F(ImportTest, EncodingsAndLineEndsGiveTheSameRows) {
     };
     for (const Case& c : cases) {
         DataStore ds("datawin_zs");
-        ASSERT_EQ(ds.importfile(write(std::string(c.name) + ".txt", c.bytes)), 2) << c.name << ds.lastError();
+        ASSERT_EQ(ds.importfile(write(std::string(c.name) + ".txt", c.bytes)), 2) << c.name << test::errorOf(ds);
         EXPECT_EQ(ds.getitemstring(1, "jdjg"), "天然钻石") << c.name;
         EXPECT_EQ(ds.getitemstring(2, "syh"), "镶嵌") << c.name;
         EXPECT_EQ(ds.getitemdatetime(1, "jyrq")->toString(), "2024-03-07 09:15:00") << c.name;
@@ -147,11 +148,11 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
         DataStore ds(c.definition);
         std::vector<std::string> held(ds.def().columns.size(), "");
         held[1] = "HELD";
-        ASSERT_EQ(ds.importfile(write("held.txt", join(held))), 1) << ds.lastError();
+        ASSERT_EQ(ds.importfile(write("held.txt", join(held))), 1) << test::errorOf(ds);
         Recorder seen;
         ds.addListener(&seen);
         EXPECT_EQ(ds.importfile(write(std::string(c.name) + ".txt", c.bytes)), -1) << c.name;
-        EXPECT_EQ(ds.lastError(), c.message) << c.name;
+        EXPECT_EQ(test::errorOf(ds), c.message) << c.name;
         EXPECT_EQ(ds.rowcount(), 1) << c.name;
         EXPECT_EQ(asText(ds.total(1)), "1") << c.name;
         EXPECT_TRUE(seen.appended.empty()) << c.name;
@@ -160,7 +161,7 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
     DataStore ds("datawin_zs");
     for (const std::string& unreadable : {test::workDir() + "/没有这个文件.txt", test::workDir()}) {
         EXPECT_EQ(ds.importfile(unreadable), -1);
-        EXPECT_EQ(ds.lastError(), "无法读取文件：" + unreadable);
+        EXPECT_EQ(test::errorOf(ds), "无法读取文件：" + unreadable);
     }
 }
 
@@ -173,8 +174,8 @@ TEST_F(ImportTest, SecondImportAppendsAndTotalsFollow) {
                      kGuaJian});
     };
     ASSERT_EQ(ds.importfile(write("first.txt", gem("B002", "1.25") + "\n" + gem("B001", "-0") + "\n")), 2)
-        << ds.lastError();
-    ASSERT_EQ(ds.importfile(write("second.txt", gem("A001", "+3.125") + "\n")), 1) << ds.lastError();
+        << test::errorOf(ds);
+    ASSERT_EQ(ds.importfile(write("second.txt", gem("A001", "+3.125") + "\n")), 1) << test::errorOf(ds);
     ASSERT_EQ(ds.rowcount(), 3);
     // Appended in file order after the rows held, not sorted.
     EXPECT_EQ(ds.getitemstring(1, "zsh"), "B002");
@@ -190,13 +191,13 @@ TEST_F(ImportTest, FirstPickableDayAndZeroMassAreTaken) {
     const std::string path = write("edges.txt", diamond("D001", "1601-01-01 00:00:00") + "\n" +
                                                     diamond("D002", "9999-12-31 23:59:59") + "\n");
     DataStore zs("datawin_zs");
-    ASSERT_EQ(zs.importfile(path), 2) << zs.lastError();
+    ASSERT_EQ(zs.importfile(path), 2) << test::errorOf(zs);
     EXPECT_EQ(zs.getitemdatetime(1, "jyrq")->toString(), "1601-01-01 00:00:00");
     DataStore bs("datawin_bs");
     ASSERT_EQ(bs.importfile(write("zero.txt", join({"1", "B001", kTianRanZuanShi, "0", "", "", "", "", "", "", "", "",
                                                     "2024-03-07", "", kXiangQian}))),
               1)
-        << bs.lastError();
+        << test::errorOf(bs);
     EXPECT_EQ(bs.getitemdecimal(1, "zl"), Decimal(0));
 }
 
@@ -207,6 +208,6 @@ TEST_F(ImportTest, WideTextsAreHeldForTheReceptionSaveToJudge) {
     std::string line = diamond("D001", "2024-03-07");
     line.replace(line.find(kTianRanZuanShi), kTianRanZuanShi.size(), wide);
     DataStore ds("datawin_zs");
-    ASSERT_EQ(ds.importfile(write("wide.txt", line)), 1) << ds.lastError();
+    ASSERT_EQ(ds.importfile(write("wide.txt", line)), 1) << test::errorOf(ds);
     EXPECT_EQ(ds.getitemstring(1, "jdjg"), "天然钻石天然钻石天然钻石");
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/dataview.h"
+#include "support/problems.h"
 #include "support/testdb.h"
 
 using namespace vandra;
@@ -47,7 +48,7 @@ struct SaveBatchesTest : ::testing::Test {
         ds.settransobject(tx);
         ASSERT_EQ(ds.retrieve({Value(DateTime(Date{2024, 5, 1})), Value(DateTime(Date{2024, 5, 31}, Time{23, 59, 59}))}),
                   kRows)
-            << ds.lastError();
+            << test::errorOf(ds);
     }
 
     // zsh -> "bsmc|jg|xs|jhsj" as the database holds them, numbers as plain decimals.
@@ -106,7 +107,7 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
     expected["B0001"] = expected["B0002"];
     expected.erase("B0002");
 
-    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(stored(), expected);
 
@@ -116,7 +117,7 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
         ASSERT_EQ(ds.setitem(i, "xs", dec("2")), 1);
         if (i % 11 == 0) ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse("2024-05-02 09:30:00"))), 1);
     }
-    ASSERT_EQ(ds.update(), 1) << ds.lastError();
+    ASSERT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(fieldOf(600, 3), "2");
     EXPECT_EQ(fieldOf(1100, 3), "2");
@@ -155,7 +156,7 @@ TEST_F(SaveBatchesTest, RowChangedElsewhereInTheMiddleOfABatchFailsTheSave) {
             ASSERT_EQ(ds.setitem(i, xs, dec("1.5")), 1);
         }
         EXPECT_EQ(ds.update(), -1);
-        EXPECT_EQ(ds.lastError(), "证书号 " + zsh + " 的记录已被他人修改或删除，未能存盘。");
+        EXPECT_EQ(test::errorOf(ds), "证书号 " + zsh + " 的记录已被他人修改或删除，未能存盘。");
         ASSERT_EQ(tx.rollback(), 0);
         EXPECT_EQ(stored(), expected);
         for (int i = 1; i <= kRows; ++i) ASSERT_TRUE(ds.isModified(i, jg) && ds.isModified(i, xs)) << i;
@@ -179,8 +180,8 @@ TEST_F(SaveBatchesTest, StatementRefusedInsideABatchNamesItsRow) {
     const auto before = stored();
     for (int i = 1; i <= kRows; ++i) ASSERT_EQ(ds.setitem(i, "jg", dec(i == 800 ? "13.13" : "1")), 1);
     EXPECT_EQ(ds.update(), -1);
-    EXPECT_EQ(ds.lastError().rfind("第800行（证书号 B0800）存盘失败：", 0), 0u) << ds.lastError();
-    EXPECT_NE(ds.lastError().find("price refused"), std::string::npos) << ds.lastError();
+    EXPECT_EQ(test::errorOf(ds).rfind("第800行（证书号 B0800）存盘失败：", 0), 0u) << test::errorOf(ds);
+    EXPECT_NE(test::errorOf(ds).find("price refused"), std::string::npos) << test::errorOf(ds);
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_TRUE(ds.isModified(800));

@@ -36,7 +36,7 @@ void importBoth(const std::string& path, long expected) {
         vandra::engine::DataView dv(name);
         const long added = dv.importfile(path);
         if (added < 0) {
-            if (dv.rowcount() != 0 || dv.lastError().empty()) std::abort();  // nothing added, and said why
+            if (dv.rowcount() != 0 || !dv.lastProblem()) std::abort();  // nothing added, and said why
         } else if (added != dv.rowcount() || dv.rowcount() > expected) {
             std::abort();  // a file is imported whole or not at all
         } else {

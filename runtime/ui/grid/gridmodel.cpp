@@ -141,10 +141,8 @@ bool GridModel::storeEntry(const QModelIndex& index, const QString& stored) {
 bool GridModel::store(const QModelIndex& index, const QString& text) {
     const CellInput input = readCellText(text, resultColumn(index.column()), displayColumn(index.column()));
     if (!input.value) return refuse(index, input.problem);
-    if (view_.setitem(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result), *input.value) != 1) {
-        const QString why = QString::fromStdString(view_.lastError());
-        return refuse(index, why.isEmpty() ? QStringLiteral("“%1”不能存入本列").arg(excerptOf(text)) : why);
-    }
+    if (view_.setitem(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result), *input.value) != 1)
+        return refuse(index, QStringLiteral("“%1”不能存入本列").arg(excerptOf(text)));
     flushChanges();
     return true;
 }

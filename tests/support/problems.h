@@ -1,0 +1,13 @@
+#pragma once
+// A data view's last problem in the operator's words, as the windows show it:
+// what the engine tests compare their messages against.
+#include <string>
+
+#include "engine/dataview.h"
+#include "messages/problem_text.h"
+
+namespace vandra::test {
+
+inline std::string errorOf(const engine::DataView& view) { return messages::problemText(view.lastProblem()); }
+
+}  // namespace vandra::test
