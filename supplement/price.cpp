@@ -109,8 +109,10 @@ bool resultsFit(const engine::DataView& dw, const PriceResult& r, const Columns&
     return true;
 }
 
-// Every row is computed and checked before the first result is stored, so a
-// pass that stops (a row too large, a cancel) leaves the grid as it was.
+// Row by row: computed, checked against its columns, stored. A pass that
+// stops (a row too large, a refused value, a cancel) has stored the rows
+// before it; the window puts back the snapshot it took, so the grid is
+// changed whole or not at all.
 template <class Inputs>
 ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer_list<const char*> inputNames,
                            Inputs (*read)(const engine::DataView&, long, const Columns&),
@@ -118,26 +120,23 @@ ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer
     const Columns inputs = columnsOf(dw, inputNames);
     const Columns results = columnsOf(dw, {kResults[0], kResults[1], kResults[2]});
     ComputeOutcome out;
-    std::vector<PriceResult> computed;
-    computed.reserve(size_t(std::max(rowcount, 0L)));
     for (long xhbl = 1; xhbl <= rowcount; ++xhbl) {
         if (progress && !progress(xhbl - 1)) {
             out.cancelled = true;
             return out;
         }
+        PriceResult r;
         try {
-            computed.push_back(price(read(dw, xhbl, inputs)));
+            r = price(read(dw, xhbl, inputs));
         } catch (const DecimalOverflow&) {
             out.failedRow = xhbl;
             return out;
         }
-        if (!resultsFit(dw, computed.back(), results)) {
+        if (!resultsFit(dw, r, results)) {
             out.failedRow = xhbl;
             return out;
         }
-    }
-    for (long xhbl = 1; xhbl <= rowcount; ++xhbl) {
-        if (!storeResults(dw, xhbl, computed[size_t(xhbl - 1)], results, out)) return out;
+        if (!storeResults(dw, xhbl, r, results, out)) return out;
         out.rows = xhbl;
     }
     return out;

@@ -47,11 +47,12 @@ struct ComputeOutcome {
 // Told the number of rows done so far; returning false stops the pass.
 using RowProgress = std::function<bool(long done)>;
 
-// Reads the inputs of every row and computes jg, sj and sy; only when every
-// row's results fit their columns are they stored, in that order. The pendant
-// pass first puts a cell still being edited into its row; the inlaid pass uses
-// the values as last accepted. A pass that stops early (a row too large, a
-// cancel) stores nothing.
+// Reads the inputs of every row, computes jg, sj and sy and stores them, in
+// that order, once they fit their columns. The pendant pass first puts a cell
+// still being edited into its row; the inlaid pass uses the values as last
+// accepted. A pass that stops early (a row too large, a cancel) has stored the
+// rows before it: the caller restores the snapshot it took (the windows do),
+// so a compute changes the grid whole or not at all.
 ComputeOutcome computePendantRows(engine::DataView& dw, const RowProgress& progress = {});
 ComputeOutcome computeInlaidRows(engine::DataView& dw, const RowProgress& progress = {});
 

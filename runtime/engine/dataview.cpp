@@ -38,6 +38,12 @@ struct DataView::Impl {
     void notify(F f) {
         for (auto* l : listeners) f(*l);
     }
+    // -1, with the problem of a value refused for row `row`, column `column`.
+    int refuseValue(long row, int column) {
+        error = Problem{.kind = Problem::Kind::ValueRefused, .row = row};
+        if (validColumn(column)) error.column = def->labelOf(def->columns[size_t(column)].name);
+        return -1;
+    }
     void resetRows(std::vector<StoredRow> fresh);
     long fetchAll(const std::vector<Value>& arguments);
     void makeChildren();
@@ -198,13 +204,11 @@ bool convertTo(ColumnType type, const Value& in, Value& out) {
 
 int DataView::setitem(long row, ColumnIndex at, const Value& value) {
     const int column = at.index;
-    d->error = Problem{.kind = Problem::Kind::ValueRefused, .row = row};
-    if (!d->validRow(row) || !d->validColumn(column)) return -1;
+    if (!d->validRow(row) || !d->validColumn(column)) return d->refuseValue(row, column);
     const ResultColumn& col = d->def->columns[size_t(column)];
-    d->error.column = d->def->labelOf(col.name);
     Value typed;
-    if (!convertTo(col.type, value, typed)) return -1;
-    d->error = {};
+    if (!convertTo(col.type, value, typed)) return d->refuseValue(row, column);
+    if (d->error) d->error = {};
     const size_t r = size_t(row - 1);
     const uint8_t* before = d->rows.cell(r, column);
     if (cellEquals(before, typed)) return 1;  // not a change
