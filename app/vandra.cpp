@@ -1,6 +1,7 @@
 #include "vandra.h"
 
 #include "db/transaction.h"
+#include "messages/problem_text.h"
 #include "model/definitions.h"
 #include "model/schema.h"
 #include "ui/dialogs.h"
@@ -23,7 +24,9 @@ bool application::open(const std::string& /*commandline: not read*/) {
     tx.dbparm = "ConnectString='DSN=ormul;UID=dba;PWD=73461'";
     tx.connect();
     if (tx.sqlcode != 0) {
-        ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(tx.sqlerrtext));
+        const std::string why =
+            tx.refusedDbms().empty() ? tx.sqlerrtext : messages::unsupportedDbmsText(tx.refusedDbms());
+        ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(why));
         return false;
     }
     // An empty database gets its tables; existing ones are left alone.

@@ -31,7 +31,7 @@ SaveOutcome saveRows(QWidget* parent, long addrow, const RowReader& readRow, con
         return outcome;
     }
     if (auto why = databaseFilesReplaced(tx)) {
-        outcome.refused = *why;
+        outcome.refused = messages::fileFaultText(*why);
         return outcome;
     }
     ui::Progress progress(parent, QStringLiteral("正在存盘……"), addrow);

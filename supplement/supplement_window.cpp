@@ -167,7 +167,7 @@ void SupplementWindow::undoColumnOperation() {
 void SupplementWindow::saveRows() {
     ConnectionClaim claim(sqlca(), "存盘");
     if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
-    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(*why));
+    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(messages::fileFaultText(*why)));
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString why;

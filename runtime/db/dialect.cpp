@@ -80,9 +80,4 @@ const Dialect* dialectFor(const std::string& dbmsName) {
     return nullptr;
 }
 
-std::string unsupportedDbmsText(const std::string& dbmsName) {
-    return "数据源 ormul 所连接的数据库（" + (dbmsName.empty() ? std::string("未知") : dbmsName) +
-           "）不受本程序支持。请使用 SQLite 或 PostgreSQL。";
-}
-
 }  // namespace vandra

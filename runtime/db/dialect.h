@@ -2,7 +2,7 @@
 // What differs between the databases the program runs on, in one place. The
 // transaction reads the DBMS name once at connect and picks its dialect;
 // nothing else asks which database it is. A DBMS without a dialect here is
-// refused at connect with unsupportedDbmsText(), never sent another
+// refused at connect (Transaction::refusedDbms() names it), never sent another
 // database's SQL. Adding a database means a class in dialect.cpp, its setup
 // in the scripts and its case in the test fixture.
 #include <string>
@@ -52,7 +52,5 @@ public:
 // The dialect of the DBMS the driver names, or nullptr when not supported.
 const Dialect* dialectFor(const std::string& dbmsName);
 
-// The message of a connect to a database the program cannot work with.
-std::string unsupportedDbmsText(const std::string& dbmsName);
 
 }  // namespace vandra

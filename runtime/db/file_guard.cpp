@@ -18,14 +18,6 @@
 namespace vandra {
 namespace {
 
-const std::string kDatabaseMoved = "数据库文件已被移动或替换，为免数据丢失，已停止存盘。请重新启动程序。";
-
-std::string logRemoved(const std::string& log) {
-    return "数据库的日志文件" + log + "已被其他程序删除或替换，为免数据丢失，已停止存盘。请重新启动程序。";
-}
-
-const std::string kLockLost = "数据库文件的锁定已失效，为免数据丢失，已停止存盘。请重新启动程序。";
-
 struct FileId {
     unsigned long long device = 0, inode = 0;
     bool operator==(const FileId&) const = default;
@@ -77,7 +69,7 @@ struct GuardedFiles {
     // In WAL mode an idle connection keeps a shared lock on the database file;
     // true when that lock could be seen at connect, so its loss can be seen later.
     bool lockSeen = false;
-    std::optional<std::string> refusal;
+    std::optional<FileFault> refusal;
 };
 
 std::mutex& registryLock() {
@@ -117,8 +109,8 @@ std::optional<GuardedFiles> filesOf(Transaction& tx) {
     return files;
 }
 
-std::optional<std::string> refusalFor(GuardedFiles& files) {
-    if (idOf(files.path) != files.database) return kDatabaseMoved;
+std::optional<FileFault> refusalFor(GuardedFiles& files) {
+    if (idOf(files.path) != files.database) return FileFault{FileFault::Kind::DatabaseMoved, {}};
     if (!files.walMode) return std::nullopt;
     const std::string logPath = files.path + "-wal";
     const auto log = idOf(logPath);
@@ -126,10 +118,10 @@ std::optional<std::string> refusalFor(GuardedFiles& files) {
         files.log = log;  // the connection had not opened its log yet at connect
         return std::nullopt;
     }
-    if (log != files.log) return logRemoved(logPath.substr(logPath.find_last_of('/') + 1));
+    if (log != files.log) return FileFault{FileFault::Kind::LogReplaced, logPath.substr(logPath.find_last_of('/') + 1)};
     // Something in this process opened and closed the database file: another
     // program may now write beside us or delete the log.
-    if (files.lockSeen && !processLocks(files.database)) return kLockLost;
+    if (files.lockSeen && !processLocks(files.database)) return FileFault{FileFault::Kind::LockLost, {}};
     return std::nullopt;
 }
 
@@ -147,7 +139,7 @@ void rememberDatabaseFiles(Transaction& tx) {
         registry().erase(&tx);
 }
 
-std::optional<std::string> databaseFilesReplaced(Transaction& tx) {
+std::optional<FileFault> databaseFilesReplaced(Transaction& tx) {
     std::lock_guard hold(registryLock());
     GuardedFiles* files = guardOf(tx);
     if (!files) return std::nullopt;

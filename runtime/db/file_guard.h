@@ -9,8 +9,8 @@
 // file and log the connection holds (device and inode), and before a unit of
 // work that writes it looks again: a database file moved, removed or replaced,
 // a log removed or replaced, or (where /proc/locks shows it) the process's
-// lock on the database file gone, stops the saving with a message for the
-// operator. PostgreSQL connections are not guarded.
+// lock on the database file gone, stops the saving; the windows tell the
+// operator why. PostgreSQL connections are not guarded.
 #include <optional>
 #include <string>
 
@@ -22,10 +22,16 @@ class Transaction;
 // read and ends it, so it belongs right after the connect.
 void rememberDatabaseFiles(Transaction& tx);
 
-// The operator's message when the database file or its write-ahead log is no
-// longer the one tx's connection writes into; nothing when both are intact or
-// the connection is not guarded. A connection once refused stays refused.
-std::optional<std::string> databaseFilesReplaced(Transaction& tx);
+// Why the files behind a guarded connection can no longer be written safely.
+struct FileFault {
+    enum class Kind { DatabaseMoved, LogReplaced, LockLost } kind;
+    std::string log;  // the log's file name, for LogReplaced
+};
+
+// The fault when the database file or its write-ahead log is no longer the
+// one tx's connection writes into; nothing when both are intact or the
+// connection is not guarded. A connection once refused stays refused.
+std::optional<FileFault> databaseFilesReplaced(Transaction& tx);
 
 // True when `path` names the database of tx or one of its companion files
 // (-wal, -shm, -journal): the program must never open those itself.

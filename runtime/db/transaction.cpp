@@ -219,9 +219,11 @@ int Transaction::open() {
         return record(DbStatus::failed(why));
     }
     dialect_ = dialectFor(name);
+    refusedDbms_.clear();
     if (!dialect_) {
         disconnect();
-        return refuse(unsupportedDbmsText(name));
+        refusedDbms_ = *name ? name : "?";
+        return refuse("no SQL dialect for the DBMS " + refusedDbms_);
     }
     rememberDatabaseFiles(*this);  // so that a save can tell when they are replaced under it
     clearStatus();

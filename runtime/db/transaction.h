@@ -80,8 +80,11 @@ public:
 
     // A CONNECT on a connected transaction keeps the connection and reports 0;
     // one whose connection the server has dropped connects afresh. A database
-    // without a dialect is refused with unsupportedDbmsText().
+    // without a dialect is refused (see refusedDbms()).
     int connect();
+    // The DBMS name of a database the last connect refused for want of a
+    // dialect; empty otherwise.
+    const std::string& refusedDbms() const { return refusedDbms_; }
     int disconnect();
     int commit();
     int rollback();
@@ -142,6 +145,7 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     const Dialect* dialect_ = nullptr;
+    std::string refusedDbms_;
     bool pendingWrites_ = false;
     std::string claim_;
     int openUnits_ = 0;

@@ -57,6 +57,21 @@ std::string saveText(const engine::Problem& p) {
 
 }  // namespace
 
+std::string fileFaultText(const FileFault& fault) {
+    const std::string stopped = "，为免数据丢失，已停止存盘。请重新启动程序。";
+    switch (fault.kind) {
+        case FileFault::Kind::DatabaseMoved: return "数据库文件已被移动或替换" + stopped;
+        case FileFault::Kind::LogReplaced: return "数据库的日志文件" + fault.log + "已被其他程序删除或替换" + stopped;
+        case FileFault::Kind::LockLost: break;
+    }
+    return "数据库文件的锁定已失效" + stopped;
+}
+
+std::string unsupportedDbmsText(const std::string& dbmsName) {
+    return "数据源 ormul 所连接的数据库（" + (dbmsName.empty() ? std::string("未知") : dbmsName) +
+           "）不受本程序支持。请使用 SQLite 或 PostgreSQL。";
+}
+
 std::string busyText(const std::string& work) { return "正在" + work + "，请稍候。"; }
 
 std::string problemText(const engine::Problem& p) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "messages/problem_text.h"
 #include "model/schema.h"
 #include "support/testdb.h"
 
@@ -99,7 +100,7 @@ TEST_F(TransactionTest, DialectFollowsTheDbmsAndAnUnsupportedOneIsNamed) {
                  test::driver() == test::Driver::PostgreSQL ? "PostgreSQL" : "SQLite");
     EXPECT_EQ(dialectFor("MySQL"), nullptr);
     EXPECT_EQ(dialectFor(""), nullptr);
-    const std::string text = unsupportedDbmsText("MySQL");
+    const std::string text = messages::unsupportedDbmsText("MySQL");
     EXPECT_NE(text.find("MySQL"), std::string::npos);
     EXPECT_NE(text.find("不受本程序支持"), std::string::npos);
 }
