@@ -55,6 +55,14 @@ public:
         return column + " TIMESTAMP(0)";
     }
     bool batchesUpdates() const override { return true; }
+    // The driver reads a whole result into its own memory before handing out
+    // the first row (several times the grid's size for a large fetch); a
+    // cursor keeps it to one part at a time. Inside the unit of work's
+    // transaction, so the cursor ends with it whatever happens.
+    CursorSql cursorFor(const std::string& select, size_t rows) const override {
+        return {"DECLARE vandra_rows NO SCROLL CURSOR FOR " + select,
+                "FETCH FORWARD " + std::to_string(rows) + " FROM vandra_rows", "CLOSE vandra_rows"};
+    }
     std::string typedParameter(ColumnType type) const override {
         switch (type) {
             case ColumnType::Decimal: return "?::numeric";

@@ -41,6 +41,16 @@ public:
     // A condition true when two expressions are equal, nulls included.
     virtual std::string sameAs(const std::string& left, const std::string& right) const = 0;
 
+    // Reading a long result in parts through a server-side cursor, where the
+    // driver would otherwise hold the whole result in memory before the first
+    // row is read: the statements that declare the cursor over a SELECT, fetch
+    // its next `rows` rows, and close it. Empty where results stream anyway.
+    struct CursorSql {
+        std::string declare, fetch, close;
+        bool empty() const { return declare.empty(); }
+    };
+    virtual CursorSql cursorFor(const std::string& /*select*/, size_t /*rows*/) const { return {}; }
+
     // Whether the database is a file this process opens through the driver
     // (whose locks anything else in the process must not disturb).
     virtual bool databaseIsLocalFile() const { return false; }

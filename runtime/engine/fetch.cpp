@@ -8,6 +8,7 @@ namespace vandra::engine {
 namespace {
 
 constexpr SQLULEN kBlockRows = 256;
+constexpr size_t kCursorRows = 8192;  // rows per part read through a cursor
 
 // Adds a value read as text to the row, converted to the column's type. A
 // value the database holds that does not convert (SQLite keeps anything)
@@ -48,22 +49,57 @@ public:
         : tx_(tx), def_(def), progress_(progress) {}
 
     bool read(const std::vector<Value>& arguments, std::vector<StoredRow>& out, bool& truncated) {
-        auto st = tx_.prepare(selectSql(def_, tx_.dialect()));
+        const std::string select = selectSql(def_, tx_.dialect());
+        const Dialect::CursorSql cursor = tx_.dialect().cursorFor(select, kCursorRows);
+        if (!cursor.empty()) return readThroughCursor(cursor, arguments, out, truncated);
+        auto st = tx_.prepare(select);
         if (!st->prepared()) return false;
         if (!bindColumns(st->handle())) return truncated = true, false;  // read it value by value
         if (st->execute(argumentTypes(def_), arguments) < 0) return false;
-        for (;;) {
-            const SQLRETURN rc = SQLFetch(st->handle());
-            if (rc == SQL_NO_DATA) break;
-            if (tx_.record(rc, SQL_HANDLE_STMT, st->handle()) != 0) return false;
-            if (!takeBlock(out)) return truncated = true, false;
-            report(progress_, long(out.size()), 0);
-        }
+        if (readResult(st->handle(), out, truncated) < 0) return false;
         tx_.clearStatus();
         return true;
     }
 
 private:
+    // The result in parts of kCursorRows rows, so that neither the driver nor
+    // the server's answer ever holds more than one part.
+    bool readThroughCursor(const Dialect::CursorSql& cursor, const std::vector<Value>& arguments,
+                           std::vector<StoredRow>& out, bool& truncated) {
+        auto declare = tx_.prepare(cursor.declare);
+        if (!declare->prepared() || declare->execute(argumentTypes(def_), arguments) < 0) return false;
+        declare->closeCursor();
+        auto next = tx_.prepare(cursor.fetch);
+        bool ok = next->prepared();
+        if (ok && !bindColumns(next->handle())) ok = false, truncated = true;
+        for (long part = 1; ok && part > 0;) {
+            ok = next->execute() >= 0 && (part = readResult(next->handle(), out, truncated)) >= 0;
+            next->closeCursor();
+        }
+        if (!ok) {
+            const DbError why = tx_.lastError();
+            tx_.execute(cursor.close);  // ends it for a fallback read; the failure stays the one reported
+            tx_.record(DbStatus::failed(why));
+            return false;
+        }
+        if (tx_.execute(cursor.close) != 0) return false;
+        tx_.clearStatus();
+        return true;
+    }
+
+    // Reads one result's rows in blocks; their number, or -1.
+    long readResult(SQLHSTMT h, std::vector<StoredRow>& out, bool& truncated) {
+        long rows = 0;
+        for (;;) {
+            const SQLRETURN rc = SQLFetch(h);
+            if (rc == SQL_NO_DATA) return rows;
+            if (tx_.record(rc, SQL_HANDLE_STMT, h) != 0) return -1;
+            if (!takeBlock(out)) return truncated = true, -1;
+            rows += long(fetched_);
+            report(progress_, long(out.size()), 0);
+        }
+    }
+
     // False when the driver cannot fetch blocks of rows into bound buffers.
     bool bindColumns(SQLHSTMT h) {
         if (!odbc::succeeded(SQLSetStmtAttr(h, SQL_ATTR_ROW_BIND_TYPE, SQLPOINTER(SQL_BIND_BY_COLUMN), 0)) ||
