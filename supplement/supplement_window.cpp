@@ -1,6 +1,9 @@
 #include "supplement_window.h"
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <set>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTime>
@@ -12,6 +15,7 @@
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "ui/progress.h"
+#include "tag_print.h"
 #include "values/excerpt.h"
 
 namespace vandra::supplement {
@@ -162,6 +166,19 @@ void SupplementWindow::undoColumnOperation() {
     if (!undo_ || working_) return;
     dw_1->view().restore(*undo_);
     undo_.reset();
+}
+
+void SupplementWindow::printTags() {
+    std::set<long> chosen;
+    for (const QModelIndex& index : dw_1->table()->selectionModel()->selectedIndexes()) chosen.insert(index.row() + 1);
+    if (chosen.empty())
+        for (long row = 1; row <= dw_1->rowcount(); ++row) chosen.insert(row);
+    long unsaved = 0;
+    for (long row : chosen) unsaved += dw_1->isModified(row) ? 1 : 0;
+    if (unsaved > 0)
+        return notice(QStringLiteral("有") + number(unsaved) +
+                      QStringLiteral("行修改尚未存盘，标签上的售价须是存盘的售价：请先存盘再打印标签。"));
+    stock::printTags(this, stock::itemsFromGrid(dw_1->view(), std::vector<long>(chosen.begin(), chosen.end())));
 }
 
 void SupplementWindow::saveRows() {
