@@ -60,10 +60,12 @@ void win_pd::create() {
     st_last = add<ui::StaticText>(40, 270, 3520, 100, QStringLiteral("st_last"), QString());
     st_last->setFont(ui::makeFont({QStringLiteral("Arial"), 14, 700}));
     st_counts = add<ui::StaticText>(40, 390, 3520, 64, QStringLiteral("st_counts"), QString());
-    st_4 = add<ui::StaticText>(40, 480, 800, 64, QStringLiteral("st_4"), QStringLiteral("扫描记录"));
-    st_5 = add<ui::StaticText>(1820, 480, 1200, 64, QStringLiteral("st_5"), QStringLiteral("未盘到的货品"));
-    dw_1 = add<ui::DataGrid>(40, 550, 1740, 2060, QStringLiteral("dw_1"), "datawin_pdmx");
-    dw_2 = add<ui::DataGrid>(1820, 550, 1740, 2060, QStringLiteral("dw_2"), "datawin_pdqs");
+    st_5 = add<ui::StaticText>(40, 480, 1200, 64, QStringLiteral("st_5"), QStringLiteral("未盘到的货品"));
+    st_4 = add<ui::StaticText>(1820, 480, 800, 64, QStringLiteral("st_4"), QStringLiteral("扫描记录"));
+    // The missing items keep their place and size; a window made larger gives its room to the scans.
+    dw_2 = add<ui::DataGrid>(40, 550, 1740, 2060, QStringLiteral("dw_2"), "datawin_pdqs");
+    dw_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    dw_1 = add<ui::DataGrid>(1820, 550, 1740, 2060, QStringLiteral("dw_1"), "datawin_pdmx");
     for (ui::StaticText* t : {st_2, st_3, st_4, st_5, st_counts}) t->setFont(ui::makeFont(normal));
 
     connect(sle_zsh, &QLineEdit::returnPressed, this, [this] { sle_zsh_entered(); });

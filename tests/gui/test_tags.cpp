@@ -3,7 +3,8 @@
 // decodes every barcode and pdftotext reads the texts. Printed from the
 // supplement windows (all rows, selected rows, unsaved rows refused), with
 // items left out and reported (no price, a number too long for the tag), and
-// with the tag settings kept in the database.
+// with the tag settings kept in the database; and from the main window's
+// tag window, for the unsold items of a date range or the whole stock.
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 
 #include "support/tag_pdf.h"
 #include "tag_settings.h"
+#include "tag_windows.h"
 #include "test_supplement_support.h"
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
@@ -156,6 +158,67 @@ private slots:
                      c.width);
             QVERIFY2(why.contains(QString::fromUtf8(c.complaint)), qPrintable(why));
         }
+    }
+
+    // The unsold items of one table: inspected within the range (both ends
+    // of the days included), or all of them; sold items never get a tag.
+    void unsoldStockByDateRangeOrWhole() {
+        auto pendant = [](const char* zsh, const char* jyrq, const char* sc) {
+            return Cells{{"zsh", str(zsh)}, {"jyrq", when(jyrq)}, {"sc", str(sc)}, {"sj", dec("10")}};
+        };
+        QCOMPARE(seed("gj", {pendant("G1", "2024-05-06 00:00:00", "未售出"), pendant("G2", "2024-05-06 12:00:00", "已售出"),
+                             pendant("G3", "2024-05-07 23:59:59", "未售出"), pendant("G4", "2024-05-08 00:00:00", "未售出"),
+                             pendant("G0", "2024-05-05 23:59:59", "未售出")}),
+                 QString());
+        QCOMPARE(seed("xql", {inlaid("X1", "20")}), QString());
+        PdfTagOutput output(pdf());
+        QPointer<win_bq> w = new win_bq;
+        w->openWindow();
+        click(w, "cb_1");
+        QCOMPARE(dialogs->messages.back().text, QStringLiteral("请选择类别：挂件或镶嵌。"));
+        const struct {
+            int table;
+            const char* button;
+            QStringList tags;
+        } cases[] = {
+            {0, "cb_1", {"G1", "G3"}},
+            {0, "cb_4", {"G0", "G1", "G3", "G4"}},
+            {1, "cb_4", {"X1"}},
+        };
+        setRange(w, "2024-05-06", "2024-05-07");
+        for (const auto& c : cases) {
+            child<QComboBox>(w, "ddlb_lb")->setCurrentIndex(c.table);
+            click(w, c.button);
+            QCOMPARE(sorted(barcodesPerPage(pdf())), c.tags);
+        }
+        QCOMPARE(output.shown, 3);
+        delete w;
+    }
+
+    void settingsWindowStoresWhatIsTyped() {
+        QPointer<win_bqsz> w = new win_bqsz;
+        w->openWindow();
+        QCOMPARE(child<QLineEdit>(w, "sle_kd")->text(), QStringLiteral("70"));
+        QCOMPARE(child<QLineEdit>(w, "sle_gd")->text(), QStringLiteral("12"));
+        child<QLineEdit>(w, "sle_kd")->setText(QStringLiteral("60"));
+        child<QLineEdit>(w, "sle_gd")->setText(QStringLiteral("11"));
+        child<QLineEdit>(w, "sle_dm")->setText(QStringLiteral("金辉珠宝"));
+        click(w, "cb_1");
+        QVERIFY(w->statusText().startsWith(QStringLiteral("已保存")));
+        QCOMPARE(queried("SELECT csm FROM xtcs").size(), 3);  // committed: another workstation reads them
+        stock::TagSettings s;
+        QVERIFY(stock::loadTagSettings(s).ok());
+        QCOMPARE(s.widthMm, Decimal(60));
+        QCOMPARE(s.heightMm, Decimal(11));
+        QCOMPARE(s.shopName, QStringLiteral("金辉珠宝"));
+
+        // A bad entry is refused and changes nothing stored.
+        child<QLineEdit>(w, "sle_kd")->setText(QStringLiteral("六十"));
+        click(w, "cb_1");
+        QVERIFY(dialogs->messages.back().text.startsWith(QStringLiteral("标签宽度应为30到200毫米之间")));
+        QVERIFY(stock::loadTagSettings(s).ok());
+        QCOMPARE(s.widthMm, Decimal(60));
+        delete w;
     }
 };
 
