@@ -85,9 +85,12 @@ DbStatus beginCount(Transaction& tx, Decimal& pdh) {
 DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
                     std::string& tables) {
     std::optional<std::string> value;
-    bool repeated = false, inGj = false, gjUnsold = false, inXql = false, xqlUnsold = false;
-    DbStatus s = firstValue(tx, "SELECT xh FROM pdmx WHERE pdh = ? AND zsh = ?", {D, T}, {Value(pdh), Value(zsh)},
-                            value, repeated);
+    bool open = false, repeated = false, inGj = false, gjUnsold = false, inXql = false, xqlUnsold = false;
+    DbStatus s = firstValue(tx, "SELECT pdh FROM pdb WHERE pdh = ? AND jssj IS NULL", {D}, {Value(pdh)}, value, open);
+    if (s.ok() && !open) return DbStatus::notFound();
+    if (s.ok())
+        s = firstValue(tx, "SELECT xh FROM pdmx WHERE pdh = ? AND zsh = ?", {D, T}, {Value(pdh), Value(zsh)}, value,
+                       repeated);
     if (s.ok()) s = lookUp(tx, "gj", zsh, inGj, gjUnsold);
     if (s.ok()) s = lookUp(tx, "xql", zsh, inXql, xqlUnsold);
     bool any = false;

@@ -24,9 +24,12 @@ const char* scopeName(Scope scope);
 
 // The count in progress, if any (the newest open one).
 DbStatus findOpenCount(Transaction& tx, std::optional<Decimal>& pdh);
-// Opens a new count numbered after the last one.
+// Opens a new count numbered after the last one (callers first look for an
+// open one: two workstations counting at once count into the same count).
 DbStatus beginCount(Transaction& tx, Decimal& pdh);
 // Looks the certificate number up and stores the scan with what it found.
+// A count closed meanwhile (by another workstation) takes no more scans:
+// that is reported as not found, and nothing is stored.
 DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
                     std::string& tables);
 // Closes the count and stores the unsold items of the scope it never scanned

@@ -37,7 +37,7 @@ QString text(const DbStatus& s) { return QString::fromStdString(s.error().firstL
 }  // namespace
 
 win_pd::win_pd() : ui::Window(QStringLiteral("win_pd")) {
-    setup(QStringLiteral("盘点"), 3600, 2660);
+    setup(QStringLiteral("盘点"), 4600, 2660);
     create();
 }
 
@@ -57,15 +57,15 @@ void win_pd::create() {
     cb_1 = button(QStringLiteral("cb_1"), QStringLiteral("结束盘点"), 1700, 136, 400, 104, normal);
     cb_export = button(QStringLiteral("cb_export"), QStringLiteral("导出"), 2140, 136, 300, 104, normal);
     cb_2 = button(QStringLiteral("cb_2"), QStringLiteral("返  回"), 2480, 136, 300, 104, normal);
-    st_last = add<ui::StaticText>(40, 270, 3520, 100, QStringLiteral("st_last"), QString());
+    st_last = add<ui::StaticText>(40, 270, 4520, 100, QStringLiteral("st_last"), QString());
     st_last->setFont(ui::makeFont({QStringLiteral("Arial"), 14, 700}));
-    st_counts = add<ui::StaticText>(40, 390, 3520, 64, QStringLiteral("st_counts"), QString());
+    st_counts = add<ui::StaticText>(40, 390, 4520, 64, QStringLiteral("st_counts"), QString());
     st_5 = add<ui::StaticText>(40, 480, 1200, 64, QStringLiteral("st_5"), QStringLiteral("未盘到的货品"));
-    st_4 = add<ui::StaticText>(1820, 480, 800, 64, QStringLiteral("st_4"), QStringLiteral("扫描记录"));
+    st_4 = add<ui::StaticText>(2320, 480, 800, 64, QStringLiteral("st_4"), QStringLiteral("扫描记录"));
     // The missing items keep their place and size; a window made larger gives its room to the scans.
-    dw_2 = add<ui::DataGrid>(40, 550, 1740, 2060, QStringLiteral("dw_2"), "datawin_pdqs");
+    dw_2 = add<ui::DataGrid>(40, 550, 2240, 2060, QStringLiteral("dw_2"), "datawin_pdqs");
     dw_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    dw_1 = add<ui::DataGrid>(1820, 550, 1740, 2060, QStringLiteral("dw_1"), "datawin_pdmx");
+    dw_1 = add<ui::DataGrid>(2320, 550, 2240, 2060, QStringLiteral("dw_1"), "datawin_pdmx");
     for (ui::StaticText* t : {st_2, st_3, st_4, st_5, st_counts}) t->setFont(ui::makeFont(normal));
 
     connect(sle_zsh, &QLineEdit::returnPressed, this, [this] { sle_zsh_entered(); });
@@ -113,19 +113,31 @@ void win_pd::scan(const std::string& zsh) {
     showCounts();
 }
 
-// The scan in a unit of work of its own; the first scan of a count opens the count in the same unit.
+// The scan in a unit of work of its own. The first scan of a count joins the
+// count another workstation has open, or opens one, in the same unit.
 bool win_pd::storeScan(ConnectionClaim& claim, const std::string& zsh, ScanResult& result, QString& why) {
     UnitOfWork unit(claim);
-    Decimal pdh = pdh_.value_or(0);
-    DbStatus s = pdh_ ? DbStatus::done() : stock::beginCount(sqlca(), pdh);
+    std::optional<Decimal> pdh = pdh_;
+    DbStatus s = pdh ? DbStatus::done() : stock::findOpenCount(sqlca(), pdh);
+    if (s.ok() && !pdh) {
+        Decimal opened = 0;
+        s = stock::beginCount(sqlca(), opened);
+        pdh = opened;
+    }
     std::string tables;
-    if (s.ok()) s = stock::recordScan(sqlca(), pdh, zsh, result, tables);
+    if (s.ok()) s = stock::recordScan(sqlca(), *pdh, zsh, result, tables);
     if (s.ok()) s = unit.commit();
+    if (s.isNotFound()) {
+        why = QStringLiteral("盘点") + QString::fromStdString(pdh->toPlainString()) +
+              QStringLiteral("已经结束（可能在另一台电脑上）；再扫一次即开始新的盘点。");
+        pdh_.reset();
+        return false;
+    }
     if (!s.ok()) {
         why = text(s);
         return false;
     }
-    if (!pdh_) {
+    if (pdh_ != pdh) {
         pdh_ = pdh;
         closed_.reset();
         dw_2->reset();

@@ -177,9 +177,32 @@ private slots:
         scan("G1");
         QCOMPARE(changeElsewhere("UPDATE pdb SET jssj = kssj", {}, {}), QString());
         closeCount(0);
-        QVERIFY2(dialogs->messages.back().text.contains(QStringLiteral("已经结束")),
-                 qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains(QStringLiteral("已经结束")), qPrintable(lastMessage()));
         QCOMPARE(queried("SELECT zsh FROM pdqs"), QStringList());
+    }
+
+    // Two workstations counting at once count into the one open count, and
+    // a scan into a count closed elsewhere is not stored.
+    void workstationsShareTheOpenCount() {
+        openWindow();
+        QPointer<win_pd> first = w;
+        w = nullptr;
+        openWindow();  // a second window stands for the other workstation
+        std::swap(first, w);
+        scan("G1");
+        std::swap(first, w);
+        scan("X1");
+        QCOMPARE(queried("SELECT zsh FROM pdmx ORDER BY xh"), QStringList({"G1", "X1"}));
+        QCOMPARE(queried("SELECT pdh FROM pdb").size(), 1);  // both scans went into the one count
+
+        QCOMPARE(changeElsewhere("UPDATE pdb SET jssj = kssj", {}, {}), QString());
+        scan("G3");
+        QVERIFY2(lastMessage().contains(QStringLiteral("盘点1已经结束")), qPrintable(lastMessage()));
+        QCOMPARE(queried("SELECT zsh FROM pdmx ORDER BY xh"), QStringList({"G1", "X1"}));
+        scan("G3");
+        QCOMPARE(last(), QStringLiteral("在库未售：G3"));
+        QVERIFY(counts().startsWith(QStringLiteral("盘点2：已扫描1次")));
+        delete first;
     }
 };
 
