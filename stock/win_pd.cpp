@@ -43,7 +43,7 @@ win_pd::win_pd() : ui::Window(QStringLiteral("win_pd")) {
 
 void win_pd::create() {
     const ui::FontSpec normal{};
-    st_1 = add<ui::StaticText>(1500, 0, 600, 104, QStringLiteral("st_1"), QStringLiteral("库存盘点"));
+    st_1 = add<ui::StaticText>(2000, 0, 600, 104, QStringLiteral("st_1"), QStringLiteral("库存盘点"));
     st_1->setFont(ui::makeFont({QStringLiteral("楷体_GB2312"), 18, 400}));
     st_1->setColors(128, 67108864);
     st_2 = add<ui::StaticText>(40, 160, 250, 64, QStringLiteral("st_2"), QStringLiteral("证书号："));
