@@ -69,26 +69,29 @@ private slots:
                               inlaid("ngtc-77/b", "99.99"),
                               inlaid("NOPRICE1", nullptr),
                               inlaid("ZERO01", "0"),
-                              inlaid("ABCDEFGHIJKLMNOPQRST", "100")}),
+                              inlaid("ABCDEFGHIJKLMNOPQRST", "100"),
+                              // The longest that fits a 70 mm tag at two dots a module, and one more letter.
+                              inlaid("ABCDEFGHIJKLMNO", "200"),
+                              inlaid("ABCDEFGHIJKLMNOP", "300")}),
                  QString());
         PdfTagOutput output(pdf());
         QPointer<win_bcsj_xql> w = openFetched<win_bcsj_xql>();
-        QCOMPARE(grid(w)->rowcount(), 6L);
+        QCOMPARE(grid(w)->rowcount(), 8L);
         click(w, "cb_tags");
 
         QCOMPARE(output.shown, 1);
         QCOMPARE(dialogs->messages.size(), size_t(1));
         const QString told = dialogs->messages[0].text;
         QVERIFY2(told.contains(QStringLiteral("没有售价（或售价不大于0），未打印标签：NOPRICE1、ZERO01")), qPrintable(told));
-        QVERIFY2(told.contains(QStringLiteral("印不成清晰的条码，未打印标签：ABCDEFGHIJKLMNOPQRST")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("印不成清晰的条码，未打印标签：ABCDEFGHIJKLMNOP、ABCDEFGHIJKLMNOPQRST")), qPrintable(told));
 
         const QStringList pages = barcodesPerPage(pdf());
-        QCOMPARE(pages.size(), 3);  // one barcode per page, nothing else decoded
-        QCOMPARE(sorted(pages), sorted({"2024000123456", "A1001", "ngtc-77/b"}));
+        QCOMPARE(pages.size(), 4);  // one barcode per page, nothing else decoded
+        QCOMPARE(sorted(pages), sorted({"2024000123456", "A1001", "ABCDEFGHIJKLMNO", "ngtc-77/b"}));
         const QString texts = pdfText(pdf());
         for (const char* shown : {"售价¥1280.00", "售价¥5321.50", "售价¥99.99", "金重3.456g", "石重0.120", "黄金 戒指"})
             QVERIFY2(texts.contains(QString::fromUtf8(shown)), shown);
-        for (const char* left : {"NOPRICE1", "ZERO01", "ABCDEFGHIJKLMNOPQRST", "100.00"})
+        for (const char* left : {"NOPRICE1", "ZERO01", "ABCDEFGHIJKLMNOP", "100.00", "300.00"})
             QVERIFY2(!texts.contains(QString::fromUtf8(left)), left);
         delete w;
     }
