@@ -37,15 +37,20 @@ void textLine(QPainter& p, const QRectF& box, const QString& text, const QFont& 
     p.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
 }
 
-// The bars at a whole number of dots per module, the symbol centred in its room.
-void paintBarcode(QPainter& p, const Code128& code, const QRect& room) {
+// The bars at a whole number of dots per module, the symbol centred in its
+// room. False, and nothing drawn, when this device's dots are too coarse for
+// the symbol to fit at modules of at least 0.17 mm (a 203 dpi printer needs
+// two dots, 0.25 mm): a squeezed barcode would not scan.
+bool paintBarcode(QPainter& p, const Code128& code, const QRect& room) {
     const int total = code.modules + 2 * kQuietModules;
     const Dots dots{p.device()->logicalDpiX() / 25.4};
     const int narrowest = std::max(1, int(std::ceil(kMinModuleMm * dots.perMm - 1e-6)));
-    const int module = std::clamp(room.width() / total, 1, 2 * narrowest);
+    const int module = std::min(room.width() / total, 2 * narrowest);
+    if (module < narrowest) return false;
     const int left = room.left() + (room.width() - code.modules * module) / 2;
     for (const Code128::Bar& bar : code.bars)
         p.fillRect(QRect(left + bar.x * module, room.top(), bar.width * module, room.height()), Qt::black);
+    return true;
 }
 
 void paintTag(QPainter& p, const TagSettings& settings, const TagContent& tag) {
@@ -59,7 +64,8 @@ void paintTag(QPainter& p, const TagSettings& settings, const TagContent& tag) {
     const int numberHeight = int(std::ceil(QFontMetricsF(numberFont, p.device()).height()));
     const QRect room(margin, margin, dots.of(barcodeRoomMm(settings)), bottom - margin - numberHeight);
     const Code128 code = encodeCode128(tag.certificate);
-    if (code.ok()) paintBarcode(p, code, room);
+    if (!code.ok() || !paintBarcode(p, code, room))
+        textLine(p, room, QStringLiteral("（此打印机上条码放不下）"), numberFont, Qt::AlignHCenter);
     textLine(p, QRectF(room.left(), room.bottom() + 1, room.width(), numberHeight),
              QString::fromStdString(tag.certificate), numberFont, Qt::AlignHCenter);
 

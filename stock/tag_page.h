@@ -8,7 +8,8 @@
 // Barcodes stay decodable: each module is a whole number of device dots, at
 // least two dots of a 300 dpi printer wide (0.17 mm); a number whose symbol
 // does not fit the barcode's room at that width is reported by fitsTag()
-// beforehand, never squeezed.
+// beforehand, never squeezed. fitsTag() judges at 300 dpi; a coarser device
+// whose two-dot module no longer fits gets a note in place of the barcode.
 #include <QPageSize>
 #include <QString>
 #include <vector>

@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
-#include <QTableView>
-#include <set>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QTableView>
 #include <QTime>
+#include <set>
 
 #include "controls/uo_comctl_datetime.h"
 #include "db/file_guard.h"
@@ -14,8 +14,8 @@
 #include "db/unit_of_work.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
-#include "ui/progress.h"
 #include "tag_print.h"
+#include "ui/progress.h"
 #include "values/excerpt.h"
 
 namespace vandra::supplement {
@@ -171,8 +171,15 @@ void SupplementWindow::undoColumnOperation() {
 void SupplementWindow::printTags() {
     std::set<long> chosen;
     for (const QModelIndex& index : dw_1->table()->selectionModel()->selectedIndexes()) chosen.insert(index.row() + 1);
+    // A click on a cell selects it: ask whether that selection is meant, or every row.
+    const long all = dw_1->rowcount();
+    if (!chosen.empty() && long(chosen.size()) < all &&
+        !ui::dialogs().question(this, kNotice,
+                                QStringLiteral("只打印所选") + number(long(chosen.size())) +
+                                    QStringLiteral("行的标签吗？选“否”打印全部") + number(all) + QStringLiteral("行。")))
+        chosen.clear();
     if (chosen.empty())
-        for (long row = 1; row <= dw_1->rowcount(); ++row) chosen.insert(row);
+        for (long row = 1; row <= all; ++row) chosen.insert(row);
     long unsaved = 0;
     for (long row : chosen) unsaved += dw_1->isModified(row) ? 1 : 0;
     if (unsaved > 0)

@@ -107,14 +107,18 @@ private slots:
         QPointer<win_bcsj_gj> w = openFetched<win_bcsj_gj>();
         QTableView* table = grid(w)->table();
         table->selectionModel()->select(table->model()->index(1, 1), QItemSelectionModel::Select);
+        dialogs->answers = {false};  // not only the selected row: all of them
         click(w, "cb_tags");
+        QCOMPARE(dialogs->questions.back().text, QStringLiteral("只打印所选1行的标签吗？选“否”打印全部3行。"));
+        QCOMPARE(barcodesPerPage(pdf()), QStringList({"G001", "G002", "G003"}));
+        click(w, "cb_tags");  // 是: the selected row only
         QCOMPARE(barcodesPerPage(pdf()), QStringList{"G002"});
         QVERIFY(pdfText(pdf()).contains(QStringLiteral("平安扣")));
         QVERIFY(pdfText(pdf()).contains(QStringLiteral("售价¥450.50")));
 
         QCOMPARE(grid(w)->setitem(2, "sj", dec("999")), 1);
         click(w, "cb_tags");
-        QCOMPARE(output.shown, 1);
+        QCOMPARE(output.shown, 2);
         QVERIFY(dialogs->messages.back().text.contains(QStringLiteral("请先存盘再打印标签")));
         dialogs->answers = {true};  // drop the change when the window closes
         delete w;
@@ -161,6 +165,21 @@ private slots:
                      c.width);
             QVERIFY2(why.contains(QString::fromUtf8(c.complaint)), qPrintable(why));
         }
+    }
+
+    // On a 203 dpi printer a module is at least two dots (0.25 mm): a number
+    // that fits only at 300 dpi gets a note instead of a squeezed barcode.
+    void coarsePrinterGetsNoSqueezedBarcode() {
+        std::vector<stock::TagContent> tags;
+        for (const char* zsh : {"ABCDEFGHIJKLMNO", "A1001"}) {
+            stock::TagItem item;
+            item.zsh = zsh;
+            item.sj = Decimal(5);
+            tags.push_back(stock::tagContent(item));
+        }
+        writeTagPdf(pdf(), stock::TagSettings{}, tags, 203);
+        QCOMPARE(barcodesPerPage(pdf()), QStringList({"", "A1001"}));
+        QVERIFY(pdfText(pdf()).contains(QStringLiteral("此打印机上条码放不下")));
     }
 
     // The unsold items of one table: inspected within the range (both ends

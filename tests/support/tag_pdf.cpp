@@ -29,9 +29,10 @@ void PdfTagOutput::show(QWidget*, const stock::TagSettings& settings, const std:
     writeTagPdf(path, settings, tags);
 }
 
-void writeTagPdf(const QString& path, const stock::TagSettings& settings, const std::vector<stock::TagContent>& tags) {
+void writeTagPdf(const QString& path, const stock::TagSettings& settings, const std::vector<stock::TagContent>& tags,
+                 int dpi) {
     QPdfWriter pdf(path);
-    pdf.setResolution(300);
+    pdf.setResolution(dpi);
     stock::preparePages(pdf, settings);
     stock::paintTagPages(pdf, settings, tags);
 }

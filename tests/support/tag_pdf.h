@@ -21,8 +21,9 @@ public:
     int shown = 0;  // times the output was asked to show tags
 };
 
-// Writes the tags to `path` as PdfTagOutput does.
-void writeTagPdf(const QString& path, const stock::TagSettings& settings, const std::vector<stock::TagContent>& tags);
+// Writes the tags to `path` as PdfTagOutput does, drawn for a printer of `dpi` dots per inch.
+void writeTagPdf(const QString& path, const stock::TagSettings& settings, const std::vector<stock::TagContent>& tags,
+                 int dpi = 300);
 
 // What zbar reads off each page rasterised at 300 dpi: one entry per page,
 // the decoded texts of that page joined with '|' (empty when nothing decoded).
