@@ -220,6 +220,43 @@ std::vector<Definition> codeDefinitions() {
     return {clmc, hlmc, mcmc, pmmc, sccj, jxs};
 }
 
+// The stock-take grids: the scans of one count and the unsold items a closed
+// count never scanned. Both are read-only lists; codes stored in ASCII are
+// shown in words.
+DisplayColumn shown(const char* column, const char* label, const char* format = "",
+                    std::vector<std::pair<std::string, std::string>> codes = {}) {
+    DisplayColumn c = edit(column, label, format);
+    if (!codes.empty()) c.style = EditStyle::CodeList;
+    c.codes = std::move(codes);
+    c.readOnly = true;
+    return c;
+}
+
+const std::vector<std::pair<std::string, std::string>> kItemTables = {
+    {"挂件", "gj"}, {"镶嵌", "xql"}, {"挂件和镶嵌", "gj,xql"}};
+
+std::vector<Definition> stocktakeDefinitions() {
+    Definition scans = fromTable("datawin_pdmx", "pdmx", {"pdh", "xh", "zsh", "jg", "bm", "smsj"});
+    scans.where = {{"pdmx.pdh", "=", ColumnType::Decimal}};
+    scans.arguments = {{"pdh", ColumnType::Decimal}};
+    scans.sort = {"xh"};
+    scans.display = {shown("xh", "序号", "[general]"),
+                     shown("zsh", "证书号", "[general]"),
+                     shown("jg", "结果", "",
+                           {{"在库未售", "1"}, {"已售出", "2"}, {"无此证书", "3"}, {"重复扫描", "4"},
+                            {"两表都有", "5"}}),
+                     shown("bm", "所在表", "", kItemTables),
+                     shown("smsj", "扫描时间", "[shortdate] [time]")};
+    Definition missing = fromTable("datawin_pdqs", "pdqs", {"pdh", "bm", "zsh", "mc", "zl", "sj"});
+    missing.where = {{"pdqs.pdh", "=", ColumnType::Decimal}};
+    missing.arguments = {{"pdh", ColumnType::Decimal}};
+    missing.sort = {"bm", "zsh"};
+    missing.display = {shown("bm", "类别", "", kItemTables), shown("zsh", "证书号", "[general]"),
+                       shown("mc", "名称"), shown("zl", "重量", "0.000"), shown("sj", "售价", "0.00")};
+    missing.totals = {caption("bm", "合计"), count("zsh", "zsh", "[general]"), sum("zl", 3), sum("sj", 2)};
+    return {scans, missing};
+}
+
 }  // namespace
 
 void registerDefinitions() {
@@ -227,6 +264,7 @@ void registerDefinitions() {
         for (Definition d : {pendantItems(), inlaidItems(), diamondCertificates(), gemstoneCertificates()})
             engine::registerDefinition(std::move(d));
         for (Definition d : codeDefinitions()) engine::registerDefinition(std::move(d));
+        for (Definition d : stocktakeDefinitions()) engine::registerDefinition(std::move(d));
         engine::checkDefinitionReferences();
         return true;
     }();

@@ -35,12 +35,13 @@ DbStatus createTable(Transaction& tx, const Table& t) {
 DbStatus createMissingOnce(Transaction& tx) {
     UnitOfWork unit(tx, "建立数据表");
     if (!unit.begun()) return unit.claim().refusal();
-    for (const auto& t : tables()) {
-        bool exists = false;
-        DbStatus s = tableExists(tx, t.name, exists);
-        if (s.ok() && !exists) s = createTable(tx, t);
-        if (!s.ok()) return s;  // the unit rolls back
-    }
+    for (const auto* list : {&tables(), &ownTables()})
+        for (const auto& t : *list) {
+            bool exists = false;
+            DbStatus s = tableExists(tx, t.name, exists);
+            if (s.ok() && !exists) s = createTable(tx, t);
+            if (!s.ok()) return s;  // the unit rolls back
+        }
     return unit.commit();
 }
 

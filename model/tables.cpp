@@ -60,8 +60,9 @@ const std::vector<Table>& tables() {
 }
 
 const Table& table(const std::string& name) {
-    for (const auto& t : tables())
-        if (t.name == name) return t;
+    for (const auto* list : {&tables(), &ownTables()})
+        for (const auto& t : *list)
+            if (t.name == name) return t;
     throw std::out_of_range("no table " + name);
 }
 

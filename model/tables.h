@@ -25,6 +25,10 @@ struct Table {
 };
 
 const std::vector<Table>& tables();
+// The program's own tables beyond the ten (settings, stock-takes): created
+// like the others, never altered or dropped once there.
+const std::vector<Table>& ownTables();
+// A table of either list by name.
 const Table& table(const std::string& name);
 
 // Decimal columns are NUMERIC(15,4); xql.jg is NUMERIC(15,2).

@@ -1,9 +1,12 @@
 #include "supplement_window.h"
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QTableView>
 #include <QTime>
+#include <set>
 
 #include "controls/uo_comctl_datetime.h"
 #include "db/file_guard.h"
@@ -12,6 +15,7 @@
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
 #include "messages/problem_text.h"
+#include "tag_print.h"
 #include "ui/progress.h"
 #include "values/excerpt.h"
 
@@ -162,6 +166,26 @@ void SupplementWindow::undoColumnOperation() {
     if (!undo_ || working_) return;
     dw_1->view().restore(*undo_);
     undo_.reset();
+}
+
+void SupplementWindow::printTags() {
+    std::set<long> chosen;
+    for (const QModelIndex& index : dw_1->table()->selectionModel()->selectedIndexes()) chosen.insert(index.row() + 1);
+    // A click on a cell selects it: ask whether that selection is meant, or every row.
+    const long all = dw_1->rowcount();
+    if (!chosen.empty() && long(chosen.size()) < all &&
+        !ui::dialogs().question(this, kNotice,
+                                QStringLiteral("只打印所选") + number(long(chosen.size())) +
+                                    QStringLiteral("行的标签吗？选“否”打印全部") + number(all) + QStringLiteral("行。")))
+        chosen.clear();
+    if (chosen.empty())
+        for (long row = 1; row <= all; ++row) chosen.insert(row);
+    long unsaved = 0;
+    for (long row : chosen) unsaved += dw_1->isModified(row) ? 1 : 0;
+    if (unsaved > 0)
+        return notice(QStringLiteral("有") + number(unsaved) +
+                      QStringLiteral("行修改尚未存盘，标签上的售价须是存盘的售价：请先存盘再打印标签。"));
+    stock::printTags(this, stock::itemsFromGrid(dw_1->view(), std::vector<long>(chosen.begin(), chosen.end())));
 }
 
 void SupplementWindow::saveRows() {

@@ -90,6 +90,10 @@ protected:
     void saveRows();
     // Puts back the grid as it was before the last whole-column replace or compute.
     void undoColumnOperation();
+    // Price tags for the selected rows (once the operator confirms that only
+    // those are meant), or for all rows when none is selected; rows with
+    // unsaved changes are not printed (their price is not stored yet).
+    void printTags();
 
     // Closing asks before unsaved changes are dropped, and waits for work in progress.
     void closeEvent(QCloseEvent* event) override;

@@ -45,6 +45,8 @@ void win_bcsj_gj::create() {
     ddlb_cl = list(QStringLiteral("ddlb_cl"), 402, 160, 370, 332);
     cb_2 = command(QStringLiteral("cb_2"), QStringLiteral("返  回"), 4256, 132, 274, 104, &W::cb_2_clicked);
     cb_1 = command(QStringLiteral("cb_1"), QStringLiteral("日期确定"), 4347, 340, 251, 92, &W::cb_1_clicked);
+    // Price tags, in room the other controls leave free.
+    cb_tags = command(QStringLiteral("cb_tags"), QStringLiteral("打印标签"), 3750, 248, 366, 80, &W::cb_tags_clicked);
     st_3 = caption(QStringLiteral("st_3"), QStringLiteral("至"), 3835, 368, 87, 60);
     st_2 = caption(QStringLiteral("st_2"), QStringLiteral("检验日期：从"), 3054, 380, 347, 60);
     uo_2 = picker(QStringLiteral("uo_2"), 3936, 348, 389, 84);
@@ -76,5 +78,6 @@ void win_bcsj_gj::cb_cm_clicked() { replaceWithText(ddlb_cm, "cm"); }
 void win_bcsj_gj::cb_cz_clicked() { replaceWithText(ddlb_cz, "cz"); }
 void win_bcsj_gj::cb_cd_clicked() { replaceWithText(ddlb_cd, "cd"); }
 void win_bcsj_gj::cb_jxs_clicked() { replaceWithText(ddlb_jxs, "jxs"); }
+void win_bcsj_gj::cb_tags_clicked() { printTags(); }
 
 }  // namespace vandra

@@ -29,7 +29,9 @@ private:
     void cb_cz_clicked();
     void cb_cd_clicked();
     void cb_jxs_clicked();
+    void cb_tags_clicked();
 
+    ui::CommandButton* cb_tags = nullptr;
     ui::CommandButton *cb_7 = nullptr, *cb_6 = nullptr, *cb_5 = nullptr, *cb_4 = nullptr, *cb_jxs = nullptr,
                       *cb_cd = nullptr, *cb_cz = nullptr, *cb_cm = nullptr, *cb_3 = nullptr, *cb_zk = nullptr,
                       *cb_xs = nullptr, *cb_cl = nullptr, *cb_2 = nullptr, *cb_1 = nullptr;

@@ -53,6 +53,8 @@ void win_bcsj_xql::create() {
     ddlb_jm = list(QStringLiteral("ddlb_jm"), 96, 160, 370, 332);
     cb_2 = command(QStringLiteral("cb_2"), QStringLiteral("返  回"), 3840, 120, 343, 104, &W::cb_2_clicked);
     cb_1 = command(QStringLiteral("cb_1"), QStringLiteral("日期确定"), 4361, 440, 279, 92, &W::cb_1_clicked);
+    // Price tags, in room the other controls leave free.
+    cb_tags = command(QStringLiteral("cb_tags"), QStringLiteral("打印标签"), 4200, 120, 366, 104, &W::cb_tags_clicked);
     st_3 = caption(QStringLiteral("st_3"), QStringLiteral("至"), 3881, 460, 87, 60);
     st_2 = caption(QStringLiteral("st_2"), QStringLiteral("检验日期：从"), 3150, 460, 347, 60);
     uo_2 = picker(QStringLiteral("uo_2"), 3968, 436, 393, uo_comctl_datetime::defaultHeight);
@@ -89,5 +91,6 @@ void win_bcsj_xql::cb_hl_clicked() { replaceWithText(ddlb_hl, "hl"); }
 void win_bcsj_xql::cb_cl_clicked() { replaceWithText(ddlb_cl, "cl"); }
 void win_bcsj_xql::cb_jpm_clicked() { replaceWithText(ddlb_pm, "pm"); }
 void win_bcsj_xql::cb_jm_clicked() { replaceWithText(ddlb_jm, "mc"); }  // gold names go into mc
+void win_bcsj_xql::cb_tags_clicked() { printTags(); }
 
 }  // namespace vandra

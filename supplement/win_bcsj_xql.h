@@ -32,7 +32,9 @@ private:
     void cb_cl_clicked();
     void cb_jpm_clicked();
     void cb_jm_clicked();
+    void cb_tags_clicked();
 
+    ui::CommandButton* cb_tags = nullptr;
     ui::CommandButton *cb_fy = nullptr, *cb_5 = nullptr, *cb_4 = nullptr, *cb_jxs = nullptr, *cb_cd = nullptr,
                       *cb_cz = nullptr, *cb_cm = nullptr, *cb_3 = nullptr, *cb_zk = nullptr, *cb_xs = nullptr,
                       *cb_jj = nullptr, *cb_hl = nullptr, *cb_cl = nullptr, *cb_jpm = nullptr, *cb_jm = nullptr,

@@ -5,12 +5,14 @@
 #include "f_window_center.h"
 #include "support/gui.h"
 #include "support/testdb.h"
+#include "tag_windows.h"
 #include "ui/registry.h"
 #include "ui/units.h"
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
 #include "win_bsjs.h"
 #include "win_main.h"
+#include "win_pd.h"
 #include "win_zsjs.h"
 
 using namespace vandra;
@@ -43,7 +45,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("数据接收程序"));
         struct Expect { const char* name; const char* text; };
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
-                                   {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}};
+                                   {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_8", "打印标签"},
+                                   {"cb_9", "盘点"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -87,7 +90,7 @@ private slots:
         win_main* w = ui::ref<win_main>().open();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // The stored size is the whole window, frame included, as is its position.
-        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1076)));
+        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1240)));
         const QPoint centre = w->frameGeometry().center();
         QVERIFY(qAbs(centre.x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(centre.y() - screen.center().y()) <= 2);
@@ -108,7 +111,13 @@ private slots:
         test::child<QPushButton>(w, "cb_2")->click();
         test::child<QPushButton>(w, "cb_4")->click();
         test::child<QPushButton>(w, "cb_5")->click();
+        test::child<QPushButton>(w, "cb_8")->click();
+        test::child<QPushButton>(w, "cb_9")->click();
         QVERIFY(ui::ref<win_bsjs>().isOpen());
+        QVERIFY(ui::ref<win_bq>().isOpen());
+        QVERIFY(ui::ref<win_pd>().isOpen());
+        QCOMPARE(ui::ref<win_bq>().get()->windowTitle(), QStringLiteral("打印标签"));
+        QCOMPARE(ui::ref<win_pd>().get()->windowTitle(), QStringLiteral("盘点"));
         QVERIFY(ui::ref<win_zsjs>().isOpen());
         QVERIFY(ui::ref<win_bcsj_xql>().isOpen());
         QVERIFY(ui::ref<win_bcsj_gj>().isOpen());

@@ -45,7 +45,8 @@ private slots:
 
     void extraRoomGoesToTheGrid_data() {
         QTest::addColumn<int>("scene");
-        for (size_t i = 1; i < test::scenes().size(); ++i) QTest::newRow(test::scenes()[i].name) << int(i);
+        for (size_t i = 1; i < test::scenes().size(); ++i)
+            if (test::scenes()[i].hasGrid) QTest::newRow(test::scenes()[i].name) << int(i);
     }
     void extraRoomGoesToTheGrid() {
         QFETCH(int, scene);

@@ -1,7 +1,8 @@
-// Screenshots for looking at the windows as the clerk sees them: the five
+// Screenshots for looking at the windows as the clerk sees them: the
 // windows with their data, the pendant window with a date picker's calendar
 // and a list dropped down, the same window enlarged to the screen, and the
-// file-open dialog of the gemstone window. Run it under a real display, e.g.
+// file-open dialog of the gemstone window; and one price tag as printed on a
+// 300 dpi printer (tag_page.png). Run it under a real display, e.g.
 //   xvfb-run -s "-screen 0 1280x1024x24" build/tests/shoot OUTDIR
 // Each picture is saved as OUTDIR/<name>.png.
 #include <QAbstractItemView>
@@ -19,6 +20,7 @@
 #include "db/transaction.h"
 #include "support/gui.h"
 #include "support/scenes.h"
+#include "support/tag_pdf.h"
 #include "support/testdb.h"
 #include "ui/screen.h"
 #include "win_bsjs.h"
@@ -67,6 +69,23 @@ void shootOpenList(QWidget* window, const char* list) {
 }
 
 // The gemstone window's 接收数据 with the real file-open dialog, shot and cancelled.
+// One tag of an inlaid item with every line filled, at the default size, rasterised at 300 dpi.
+void shootTag() {
+    stock::TagSettings settings;
+    settings.shopName = QStringLiteral("金辉珠宝");
+    stock::TagItem item;
+    item.zsh = "NGTC240506012";
+    item.inlaid = true;
+    item.mc = "18K白金";
+    item.pm = "钻石戒指";
+    item.zl = Decimal::parse("3.456");
+    item.shz = Decimal::parse("0.532");
+    item.sj = Decimal::parse("12800");
+    const QString pdf = outDir + QStringLiteral("/tag_page.pdf");
+    test::writeTagPdf(pdf, settings, {stock::tagContent(item)});
+    if (!test::firstPagePng(pdf, outDir + QStringLiteral("/tag_page.png"))) std::fprintf(stderr, "tag_page.png not made\n");
+}
+
 void shootFileDialog() {
     auto* w = new win_bsjs;
     w->openWindow();
@@ -113,5 +132,6 @@ int main(int argc, char** argv) {
     QSettings(QStringLiteral("vandra"), QStringLiteral("vandra"))
         .setValue(QStringLiteral("reception/importFolder"), test::examplePath(""));
     shootFileDialog();
+    shootTag();
     return 0;
 }

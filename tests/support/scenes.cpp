@@ -15,7 +15,10 @@
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
 #include "win_bsjs.h"
+#include "tag_settings.h"
+#include "tag_windows.h"
 #include "win_main.h"
+#include "win_pd.h"
 #include "win_zsjs.h"
 
 namespace vandra::test {
@@ -116,6 +119,43 @@ QWidget* openMain(ScriptedDialogs&) {
     return w;
 }
 
+// A stock-take closed with items missing: scans of every kind, the longest numbers.
+QWidget* openStocktake(ScriptedDialogs&) {
+    seedItems("gj");
+    seedItems("xql");
+    auto* w = new win_pd;
+    w->openWindow();
+    auto* field = child<QLineEdit>(w, "sle_zsh");
+    for (const char* zsh : {"GJ24050601", "GJ24050602", "XQ24050603", "GJ24050601", "NGTC2024050612345678",
+                            "XQ24050604", "XQ24050605"}) {
+        field->setText(QString::fromLatin1(zsh));
+        QMetaObject::invokeMethod(field, "returnPressed");
+    }
+    child<QPushButton>(w, "cb_1")->click();  // the scripted question answers 是
+    return w;
+}
+
+QWidget* openTagPrint(ScriptedDialogs&) {
+    auto* w = new win_bq;
+    w->openWindow();
+    child<QComboBox>(w, "ddlb_lb")->setCurrentIndex(1);
+    child<uo_comctl_datetime>(w, "uo_1")->of_setdate(textToDate("2024-05-06"));
+    child<uo_comctl_datetime>(w, "uo_2")->of_setdate(textToDate("2026-12-28"));
+    return w;
+}
+
+QWidget* openTagSettings(ScriptedDialogs&) {
+    stock::TagSettings s;
+    s.widthMm = *Decimal::parse("72.5");
+    s.heightMm = *Decimal::parse("12.5");
+    s.shopName = QStringLiteral("深圳金辉珠宝首饰有限公司水贝东晓路分店");  // the longest: 20 characters
+    if (!stock::saveTagSettings(s).ok()) throw std::runtime_error("tag settings not saved");
+    auto* w = new win_bqsz;
+    w->openWindow();
+    child<QPushButton>(w, "cb_1")->click();  // shows the status line
+    return w;
+}
+
 }  // namespace
 
 QString examplePath(const char* name) {
@@ -140,6 +180,9 @@ const std::vector<Scene>& scenes() {
         {"win_bsjs", [](ScriptedDialogs& d) { return openReception<win_bsjs>(d, "gemstones.txt"); }},
         {"win_bcsj_gj", &openSupplement<win_bcsj_gj>},
         {"win_bcsj_xql", &openSupplement<win_bcsj_xql>},
+        {"win_pd", &openStocktake},
+        {"win_bq", &openTagPrint, false},
+        {"win_bqsz", &openTagSettings, false},
     };
     return all;
 }

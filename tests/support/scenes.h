@@ -1,5 +1,5 @@
 #pragma once
-// The five windows as the clerk sees them at work, each opened over the fresh
+// The windows as the clerk sees them at work, each opened over the fresh
 // database sqlca is connected to: the sample code tables and certificate
 // files, items with the longest names the code tables hold, the widest dates
 // and sums too large for their cells. The fit test and the screenshot program
@@ -17,9 +17,10 @@ class ScriptedDialogs;
 struct Scene {
     const char* name;                              // the window's control name
     QWidget* (*open)(ScriptedDialogs& dialogs);    // opens the window with its data
+    bool hasGrid = true;                           // a work window with a grid dw_1
 };
 
-// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, in that order.
+// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, win_pd, win_bq, win_bqsz, in that order.
 const std::vector<Scene>& scenes();
 
 // What a scene test holds for each test function: a fresh database and

@@ -26,7 +26,12 @@ int contentWidth(const engine::ResultColumn& column, const engine::DisplayColumn
         break;
     }
     const int bytes = column.width > 0 ? std::min(column.width, kWidestText) : 10;
-    return std::max(bytes, 4) * digit;
+    int width = std::max(bytes, 4) * digit;
+    // A code list shows words for its stored codes, which may be wider than the codes.
+    if (display.style == engine::EditStyle::CodeList)
+        for (const auto& [shown, stored] : display.codes)
+            width = std::max(width, fm.horizontalAdvance(QString::fromStdString(shown)));
+    return width;
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+#include "stocktake_store.h"
+
+#include "tag_items.h"
+
+namespace vandra::stock {
+namespace {
+
+const ColumnType T = ColumnType::Text, D = ColumnType::Decimal, DT = ColumnType::DateTime;
+
+DbStatus failed(Transaction& tx) { return DbStatus::failed(tx.lastError()); }
+
+// The first column of the first row of a query (nullopt when there is no row or it is null).
+DbStatus firstValue(Transaction& tx, const std::string& sql, const std::vector<ColumnType>& types,
+                    const std::vector<Value>& params, std::optional<std::string>& value, bool& found) {
+    value.reset();
+    found = false;
+    Statement* st = tx.cached(sql);
+    if (!st || st->execute(types, params) < 0) return failed(tx);
+    if (st->fetch()) {
+        found = true;
+        value = st->text(1);
+    }
+    st->closeCursor();
+    return tx.sqlcode < 0 ? failed(tx) : DbStatus::done();
+}
+
+// Whether the item table holds the number, and whether it is unsold there.
+DbStatus lookUp(Transaction& tx, const std::string& table, const std::string& zsh, bool& found, bool& unsold) {
+    std::optional<std::string> sc;
+    const DbStatus s = firstValue(tx, "SELECT sc FROM " + table + " WHERE zsh = ?", {T}, {Value(zsh)}, sc, found);
+    unsold = isUnsold(sc);
+    return s;
+}
+
+ScanResult classify(bool repeated, bool inGj, bool gjUnsold, bool inXql, bool xqlUnsold) {
+    if (repeated) return ScanResult::Repeated;
+    if (inGj && inXql) return ScanResult::BothTables;
+    if (!inGj && !inXql) return ScanResult::Unknown;
+    return (inGj ? gjUnsold : xqlUnsold) ? ScanResult::InStock : ScanResult::Sold;
+}
+
+// One item table's unsold items the count never scanned, into pdqs.
+DbStatus storeMissing(Transaction& tx, const Decimal& pdh, const std::string& table, const std::string& name,
+                      long long& missing) {
+    const std::string sql = "INSERT INTO pdqs (pdh, bm, zsh, mc, zl, sj) SELECT ?, '" + table + "', zsh, " + name +
+                            ", zl, sj FROM " + table + " WHERE " + unsoldCondition(table) +
+                            " AND NOT EXISTS (SELECT 1 FROM pdmx WHERE pdmx.pdh = ? AND pdmx.zsh = " + table +
+                            ".zsh)";
+    auto st = tx.prepare(sql);
+    const int rc = st->execute({D, T, D}, {Value(pdh), Value(kUnsold), Value(pdh)});
+    if (rc < 0) return failed(tx);
+    missing += rc == 0 ? st->rowCount() : 0;
+    return DbStatus::done();
+}
+
+}  // namespace
+
+const char* scopeName(Scope scope) {
+    switch (scope) {
+        case Scope::Pendant: return "挂件";
+        case Scope::Inlaid: return "镶嵌";
+        default: return "全部";
+    }
+}
+
+DbStatus findOpenCount(Transaction& tx, std::optional<Decimal>& pdh) {
+    std::optional<std::string> value;
+    bool found = false;
+    const DbStatus s = firstValue(tx, "SELECT MAX(pdh) FROM pdb WHERE jssj IS NULL", {}, {}, value, found);
+    pdh = value ? Decimal::parse(*value) : std::nullopt;
+    return s;
+}
+
+DbStatus beginCount(Transaction& tx, Decimal& pdh) {
+    std::optional<std::string> last;
+    bool found = false;
+    DbStatus s = firstValue(tx, "SELECT MAX(pdh) FROM pdb", {}, {}, last, found);
+    if (!s.ok()) return s;
+    pdh = (last ? Decimal::parse(*last).value_or(0) : Decimal(0)).round(0) + Decimal(1);
+    if (tx.execute("INSERT INTO pdb (pdh, kssj) VALUES (?, ?)", {D, DT}, {Value(pdh), Value(DateTime::now())}) < 0)
+        return failed(tx);
+    return DbStatus::done();
+}
+
+DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
+                    std::string& tables) {
+    std::optional<std::string> value;
+    bool open = false, repeated = false, inGj = false, gjUnsold = false, inXql = false, xqlUnsold = false;
+    DbStatus s = firstValue(tx, "SELECT pdh FROM pdb WHERE pdh = ? AND jssj IS NULL", {D}, {Value(pdh)}, value, open);
+    if (s.ok() && !open) return DbStatus::notFound();
+    if (s.ok())
+        s = firstValue(tx, "SELECT xh FROM pdmx WHERE pdh = ? AND zsh = ?", {D, T}, {Value(pdh), Value(zsh)}, value,
+                       repeated);
+    if (s.ok()) s = lookUp(tx, "gj", zsh, inGj, gjUnsold);
+    if (s.ok()) s = lookUp(tx, "xql", zsh, inXql, xqlUnsold);
+    bool any = false;
+    if (s.ok()) s = firstValue(tx, "SELECT MAX(xh) FROM pdmx WHERE pdh = ?", {D}, {Value(pdh)}, value, any);
+    if (!s.ok()) return s;
+    result = classify(repeated, inGj, gjUnsold, inXql, xqlUnsold);
+    tables = inGj && inXql ? "gj,xql" : inGj ? "gj" : inXql ? "xql" : "";
+    const Decimal xh = (value ? Decimal::parse(*value).value_or(0) : Decimal(0)).round(0) + Decimal(1);
+    const Value bm = tables.empty() ? Value() : Value(tables);
+    if (tx.execute("INSERT INTO pdmx (pdh, xh, zsh, jg, bm, smsj) VALUES (?, ?, ?, ?, ?, ?)", {D, D, T, T, T, DT},
+                   {Value(pdh), Value(xh), Value(zsh), Value(std::to_string(int(result))), bm,
+                    Value(DateTime::now())}) < 0)
+        return failed(tx);
+    return DbStatus::done();
+}
+
+DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long& missing) {
+    missing = 0;
+    auto close = tx.prepare("UPDATE pdb SET jssj = ?, fw = ? WHERE pdh = ? AND jssj IS NULL");
+    const int rc = close->execute({DT, T, D}, {Value(DateTime::now()), Value(std::string(scopeName(scope))), Value(pdh)});
+    if (rc < 0) return failed(tx);
+    if (rc == 100 || close->rowCount() == 0) return DbStatus::failed("盘点" + pdh.toPlainString() + "已经结束。");
+    DbStatus s;
+    if (scope != Scope::Inlaid) s = storeMissing(tx, pdh, "gj", "COALESCE(pm, mc)", missing);
+    if (s.ok() && scope != Scope::Pendant) s = storeMissing(tx, pdh, "xql", "COALESCE(pm, bsmc, mc)", missing);
+    return s;
+}
+
+}  // namespace vandra::stock

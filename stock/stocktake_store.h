@@ -1,0 +1,40 @@
+#pragma once
+// The stock-take in the database. A count (table pdb) is open until it is
+// closed; each scan is one row of pdmx, written and committed as it is made,
+// so a count survives closing its window and restarting the program, and
+// goes on from any workstation. Closing a count stores the unsold items of
+// its scope that were never scanned (pdqs), as they stood at that moment.
+//
+// Callers hold the connection (a ConnectionClaim) and run each call in a
+// unit of work of its own.
+#include <optional>
+#include <string>
+
+#include "db/transaction.h"
+
+namespace vandra::stock {
+
+// What a scan found; the numbers are the codes stored in pdmx.jg.
+enum class ScanResult { InStock = 1, Sold = 2, Unknown = 3, Repeated = 4, BothTables = 5 };
+// Which unsold items a closed count expects: all, the pendant items (gj) or the inlaid items (xql).
+enum class Scope { All, Pendant, Inlaid };
+
+// The scope as the operator names it ("全部", "挂件", "镶嵌").
+const char* scopeName(Scope scope);
+
+// The count in progress, if any (the newest open one).
+DbStatus findOpenCount(Transaction& tx, std::optional<Decimal>& pdh);
+// Opens a new count numbered after the last one (callers first look for an
+// open one: two workstations counting at once count into the same count).
+DbStatus beginCount(Transaction& tx, Decimal& pdh);
+// Looks the certificate number up and stores the scan with what it found.
+// A count closed meanwhile (by another workstation) takes no more scans:
+// that is reported as not found, and nothing is stored.
+DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
+                    std::string& tables);
+// Closes the count and stores the unsold items of the scope it never scanned
+// (`missing` is their number). Refused when the count is no longer open
+// (another workstation closed it).
+DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long& missing);
+
+}  // namespace vandra::stock

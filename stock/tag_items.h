@@ -1,0 +1,44 @@
+#pragma once
+// The items a tag is printed for, read from a supplement window's grid or
+// from the database, and what their tag shows: the certificate number, the
+// name (pendants: 品名, else 名称; inlaid items: 金名 and 品名), the weight
+// (inlaid: gold weight and stone weight where there is one) and the selling
+// price.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/db_error.h"
+#include "engine/dataview.h"
+#include "tag_page.h"
+
+namespace vandra::stock {
+
+struct TagItem {
+    std::string zsh;
+    bool inlaid = false;  // xql rather than gj
+    std::optional<std::string> mc, pm;
+    NDecimal zl, shz, sj;
+};
+
+TagContent tagContent(const TagItem& item);
+
+// The given rows (1-based) of a gj or xql grid.
+std::vector<TagItem> itemsFromGrid(const engine::DataView& grid, const std::vector<long>& rows);
+
+// The unsold items of gj or xql, ordered by certificate number; with a range,
+// only those inspected from its first to its last second (both included).
+struct InspectionRange {
+    DateTime from, to;
+};
+DbStatus loadUnsoldItems(bool inlaid, const std::optional<InspectionRange>& range, std::vector<TagItem>& items);
+
+// The condition an unsold item meets: its sale state is "未售出", or was never
+// set (null or blank); any other state records a sale. Takes the text
+// "未售出" as its one parameter.
+std::string unsoldCondition(const std::string& table);
+inline const std::string kUnsold = "未售出";
+// The same test on a sale state read back.
+bool isUnsold(const std::optional<std::string>& sc);
+
+}  // namespace vandra::stock

@@ -1,0 +1,75 @@
+#include "tag_settings.h"
+
+#include "db/unit_of_work.h"
+#include "messages/problem_text.h"
+#include "settings_store.h"
+#include "values/value.h"
+
+namespace vandra::stock {
+namespace {
+
+const std::string kWidth = "标签宽度", kHeight = "标签高度", kShop = "标签店名";
+
+// A size read back from the table; anything unusable keeps the default.
+void readSize(const std::optional<std::string>& text, Decimal& size, const Decimal& low, const Decimal& high) {
+    if (!text) return;
+    const auto d = Decimal::parse(*text);
+    if (d && *d >= low && *d <= high) size = *d;
+}
+
+bool parseSize(const QString& text, const Decimal& low, const Decimal& high, const QString& what, Decimal& out,
+               QString& why) {
+    const auto d = Decimal::parse(text.trimmed().toStdString());
+    if (d && *d >= low && *d <= high && d->round(1) == *d) {
+        out = d->normalized();
+        return true;
+    }
+    why = what + QStringLiteral("应为") + QString::fromStdString(low.toPlainString()) + QStringLiteral("到") +
+          QString::fromStdString(high.toPlainString()) + QStringLiteral("毫米之间的数（最多一位小数）。");
+    return false;
+}
+
+}  // namespace
+
+DbStatus loadTagSettings(TagSettings& settings) {
+    settings = TagSettings{};
+    UnitOfWork unit(sqlca(), "读取标签设置");
+    if (!unit.begun()) return DbStatus::failed(messages::busyText(unit.claim().heldBy()));
+    std::optional<std::string> width, height, shop;
+    for (auto [name, value] : {std::pair{&kWidth, &width}, {&kHeight, &height}, {&kShop, &shop}}) {
+        const DbStatus s = readSetting(sqlca(), *name, *value);
+        if (!s.ok()) return s;
+    }
+    readSize(width, settings.widthMm, kMinWidthMm, kMaxWidthMm);
+    readSize(height, settings.heightMm, kMinHeightMm, kMaxHeightMm);
+    if (shop) settings.shopName = QString::fromStdString(*shop);
+    return unit.commit();
+}
+
+DbStatus saveTagSettings(const TagSettings& settings) {
+    UnitOfWork unit(sqlca(), "保存标签设置");
+    if (!unit.begun()) return DbStatus::failed(messages::busyText(unit.claim().heldBy()));
+    for (auto [name, value] : {std::pair{&kWidth, settings.widthMm.toPlainString()},
+                               {&kHeight, settings.heightMm.toPlainString()},
+                               {&kShop, settings.shopName.toStdString()}}) {
+        const DbStatus s = writeSetting(sqlca(), *name, value);
+        if (!s.ok()) return s;  // the unit rolls back: nothing half-stored
+    }
+    return unit.commit();
+}
+
+bool parseTagSettings(const QString& width, const QString& height, const QString& shopName, TagSettings& out,
+                      QString& why) {
+    TagSettings s;
+    if (!parseSize(width, kMinWidthMm, kMaxWidthMm, QStringLiteral("标签宽度"), s.widthMm, why)) return false;
+    if (!parseSize(height, kMinHeightMm, kMaxHeightMm, QStringLiteral("标签高度"), s.heightMm, why)) return false;
+    s.shopName = shopName.trimmed();
+    if (gbkWidth(s.shopName.toStdString()) > size_t(kShopNameBytes)) {
+        why = QStringLiteral("店名最多") + QString::number(kShopNameBytes) + QStringLiteral("个字节（20个汉字）。");
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+}  // namespace vandra::stock

@@ -1,0 +1,34 @@
+#pragma once
+// The price tag's size in millimetres and the shop name line printed on it,
+// as the shop sets them in "标签设置". Kept in the settings table, so every
+// workstation prints the same tag; a database without them gives the
+// default, the common 70 x 12 mm jewellery tag without a shop line.
+#include <QString>
+
+#include "db/db_error.h"
+#include "values/decimal.h"
+
+namespace vandra::stock {
+
+struct TagSettings {
+    Decimal widthMm = 70;
+    Decimal heightMm = 12;
+    QString shopName;
+};
+
+// Limits of a tag the layout can fill legibly.
+inline const Decimal kMinWidthMm = 30, kMaxWidthMm = 200, kMinHeightMm = 8, kMaxHeightMm = 100;
+inline constexpr int kShopNameBytes = 40;
+
+// Reads the settings in a unit of work of its own ("读取标签设置"); a refused
+// claim or a failed read is returned and leaves `settings` at the default.
+DbStatus loadTagSettings(TagSettings& settings);
+// Stores all three in one unit of work: all or nothing.
+DbStatus saveTagSettings(const TagSettings& settings);
+
+// True with the settings the operator typed in `out`; false with a message
+// naming what is wrong in `why`.
+bool parseTagSettings(const QString& width, const QString& height, const QString& shopName, TagSettings& out,
+                      QString& why);
+
+}  // namespace vandra::stock
