@@ -3,7 +3,8 @@
 
 namespace vandra {
 
-// The launcher: two groups of buttons for the two steps of the work.
+// The launcher: two groups of buttons for the two steps of the work, and a
+// third for keeping stock.
 class win_main : public ui::Window {
     Q_OBJECT
 public:
@@ -19,12 +20,15 @@ private:
     void cb_3_clicked();
     void cb_4_clicked();
     void cb_5_clicked();
+    void cb_6_clicked();
+    void cb_7_clicked();
     template <class W>
     void openReadingCodeTables();
 
     ui::StaticText* st_1 = nullptr;
     ui::CommandButton *cb_5 = nullptr, *cb_4 = nullptr, *cb_3 = nullptr, *cb_2 = nullptr, *cb_1 = nullptr;
-    ui::GroupBox *gb_1 = nullptr, *gb_2 = nullptr;
+    ui::GroupBox *gb_1 = nullptr, *gb_2 = nullptr, *gb_3 = nullptr;
+    ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr;
 };
 
 }  // namespace vandra

@@ -47,11 +47,11 @@ public:
     BlockReader(Transaction& tx, const Definition& def, const WorkProgress& progress)
         : tx_(tx), def_(def), progress_(progress) {}
 
-    bool read(const std::vector<Value>& arguments, std::vector<StoredRow>& out, bool& truncated) {
-        auto st = tx_.prepare(selectSql(def_, tx_.dialect()));
+    bool read(const Query& query, std::vector<StoredRow>& out, bool& truncated) {
+        auto st = tx_.prepare(query.sql);
         if (!st->prepared()) return false;
         if (!bindColumns(st->handle())) return truncated = true, false;  // read it value by value
-        if (st->execute(argumentTypes(def_), arguments) < 0) return false;
+        if (st->execute(query.types, query.params) < 0) return false;
         for (;;) {
             const SQLRETURN rc = SQLFetch(st->handle());
             if (rc == SQL_NO_DATA) break;
@@ -112,10 +112,10 @@ private:
 };
 
 // One value at a time: slower, but no value is too long for it.
-bool readByCell(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-                std::vector<StoredRow>& out, const WorkProgress& progress) {
-    auto st = tx.prepare(selectSql(def, tx.dialect()));
-    if (!st->prepared() || st->execute(argumentTypes(def), arguments) < 0) return false;
+bool readByCell(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+                const WorkProgress& progress) {
+    auto st = tx.prepare(query.sql);
+    if (!st->prepared() || st->execute(query.types, query.params) < 0) return false;
     RowEncoder e;
     while (st->fetch()) {
         for (size_t c = 0; c < def.columns.size(); ++c) {
@@ -142,11 +142,17 @@ long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>&
         tx.sqlerrtext = "检索参数个数不对：应有" + std::to_string(def.arguments.size()) + "个。";
         return -1;
     }
+    return fetchQuery(tx, def, {selectSql(def, tx.dialect()), argumentTypes(def), arguments}, out, progress);
+}
+
+long fetchQuery(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+                const WorkProgress& progress) {
+    out.clear();
     bool truncated = false;
-    if (BlockReader(tx, def, progress).read(arguments, out, truncated)) return long(out.size());
+    if (BlockReader(tx, def, progress).read(query, out, truncated)) return long(out.size());
     if (!truncated) return -1;
     out.clear();
-    return readByCell(tx, def, arguments, out, progress) ? long(out.size()) : -1;
+    return readByCell(tx, def, query, out, progress) ? long(out.size()) : -1;
 }
 
 }  // namespace vandra::engine

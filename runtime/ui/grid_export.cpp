@@ -1,0 +1,53 @@
+#include "ui/grid_export.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "export/export_file.h"
+#include "ui/data_grid.h"
+#include "ui/dialogs.h"
+
+namespace vandra::ui {
+namespace {
+
+const QString kFolderKey = QStringLiteral("export/folder");
+const QString kXlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
+const QString kCsvFilter = QStringLiteral("CSV 文件（逗号分隔） (*.csv)");
+
+QSettings userSettings() { return QSettings(QStringLiteral("vandra"), QStringLiteral("vandra")); }
+
+QString withExtension(const QString& name) {
+    return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".xlsx") : name;
+}
+
+// A file name without characters a file name may not hold.
+QString safeFileName(QString name) {
+    for (QChar c : QStringLiteral("/\\:*?\"<>|")) name.replace(c, QLatin1Char('_'));
+    return name.trimmed().isEmpty() ? QStringLiteral("导出") : name.trimmed();
+}
+
+}  // namespace
+
+QString lastExportFolder() {
+    const QString folder = userSettings().value(kFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+bool exportGrid(QWidget* parent, const DataGrid& grid, const QString& suggestedName) {
+    const QString suggested = QDir(lastExportFolder()).filePath(withExtension(safeFileName(suggestedName)));
+    QString path;
+    if (!dialogs().fileSave(parent, QStringLiteral("导出"), path, suggested, {kXlsxFilter, kCsvFilter})) return false;
+    const QFileInfo chosen(path);
+    userSettings().setValue(kFolderKey, chosen.absolutePath());
+    const exporting::ExportOutcome outcome =
+        exporting::exportView(grid.view(), path.toStdString(), exporting::formatOf(path.toStdString()),
+                              parent ? parent->windowTitle().toStdString() : std::string("Sheet1"));
+    if (outcome.ok) return true;
+    messagebox(parent, QStringLiteral("提示："),
+               QStringLiteral("导出失败，没有写入文件“") + chosen.fileName() + QStringLiteral("”：") +
+                   QString::fromStdString(outcome.detail));
+    return false;
+}
+
+}  // namespace vandra::ui
