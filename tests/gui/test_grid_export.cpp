@@ -16,8 +16,6 @@
 #include "test_supplement_support.h"
 #include "ui/grid_export.h"
 #include "win_bcsj_gj.h"
-#include "win_dmb.h"
-#include "win_kccx.h"
 
 using namespace vandra;
 using namespace vandra::test;
@@ -222,10 +220,6 @@ private slots:
             const bool offered = child<ui::DataGrid>(window, "dw_1")->findChild<QAction*>(QStringLiteral("act_export"));
             scenes.finish();
             QVERIFY2(offered, test::scenes()[size_t(i)].name);
-        }
-        for (QWidget* window : {static_cast<QWidget*>(new win_kccx), static_cast<QWidget*>(new win_dmb)}) {
-            QVERIFY(child<ui::DataGrid>(window, "dw_1")->findChild<QAction*>(QStringLiteral("act_export")));
-            delete window;
         }
     }
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The five windows as the clerk sees them at work, each opened over the fresh
+// The seven windows as the clerk sees them at work, each opened over the fresh
 // database sqlca is connected to: the sample code tables and certificate
 // files, items with the longest names the code tables hold, the widest dates
 // and sums too large for their cells. The fit test and the screenshot program
@@ -19,7 +19,7 @@ struct Scene {
     QWidget* (*open)(ScriptedDialogs& dialogs);    // opens the window with its data
 };
 
-// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, in that order.
+// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, win_dmb, win_kccx, in that order.
 const std::vector<Scene>& scenes();
 
 // What a scene test holds for each test function: a fresh database and
