@@ -77,6 +77,13 @@ private slots:
         click(w, "cb_3");
         QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
 
+        // A row with a number column, deleted: located by every value it was read with.
+        choose(Clmc);
+        deleteRow(rowOf("mc", "铂金"));
+        click(w, "cb_3");
+        QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
+        QCOMPARE(queried("SELECT mc FROM clmc"), QStringList({QStringLiteral("足金")}));
+
         auto* work = new win_bcsj_gj;
         work->openWindow();
         QVERIFY(entries(child<QComboBox>(work, "ddlb_pm")).contains(QStringLiteral("耳环")));
