@@ -1,6 +1,7 @@
 #include "ui/data_grid.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDate>
 #include <QMenu>
 #include <QScrollBar>
@@ -56,10 +57,11 @@ void DataGrid::offerExport() {
         exportGrid(w, *this, w->windowTitle() + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     });
     p->table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(p->table, &QWidget::customContextMenuRequested, this, [this, exportAction](const QPoint& at) {
+    // Opened where the pointer is: the request may come from the frozen columns as well.
+    connect(p->table, &QWidget::customContextMenuRequested, this, [this, exportAction] {
         QMenu menu(this);
         menu.addAction(exportAction);
-        menu.exec(p->table->viewport()->mapToGlobal(at));
+        menu.exec(QCursor::pos());
     });
 }
 

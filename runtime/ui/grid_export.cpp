@@ -1,8 +1,12 @@
 #include "ui/grid_export.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
+#include <QTime>
+#include <QToolTip>
 
 #include "export/export_file.h"
 #include "ui/data_grid.h"
@@ -27,6 +31,15 @@ QString safeFileName(QString name) {
     return name.trimmed().isEmpty() ? QStringLiteral("导出") : name.trimmed();
 }
 
+// A written file is acknowledged in the window's status line (st_status)
+// where it has one, else in a note by the pointer; never in a message box.
+void acknowledge(QWidget* parent, const QString& text) {
+    if (auto* status = parent ? parent->findChild<QLabel*>(QStringLiteral("st_status")) : nullptr)
+        status->setText(text);
+    else
+        QToolTip::showText(QCursor::pos(), text, parent);
+}
+
 }  // namespace
 
 QString lastExportFolder() {
@@ -43,7 +56,12 @@ bool exportGrid(QWidget* parent, const DataGrid& grid, const QString& suggestedN
     const exporting::ExportOutcome outcome =
         exporting::exportView(grid.view(), path.toStdString(), exporting::formatOf(path.toStdString()),
                               parent ? parent->windowTitle().toStdString() : std::string("Sheet1"));
-    if (outcome.ok) return true;
+    if (outcome.ok) {
+        acknowledge(parent, QStringLiteral("已导出") + QString::number(grid.view().rowcount()) + QStringLiteral("行到“") +
+                                chosen.fileName() + QStringLiteral("”，") +
+                                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+        return true;
+    }
     messagebox(parent, QStringLiteral("提示："),
                QStringLiteral("导出失败，没有写入文件“") + chosen.fileName() + QStringLiteral("”：") +
                    QString::fromStdString(outcome.detail));

@@ -15,7 +15,8 @@ class DataGrid;
 
 // Asks for a file and writes the grid to it. `suggestedName` is the file
 // name offered (without folder; ".xlsx" added when it has no extension).
-// True when a file was written; false when cancelled or failed (the
+// True when a file was written (acknowledged in the window's status line
+// "st_status" where it has one); false when cancelled or failed (the
 // operator has been told why).
 bool exportGrid(QWidget* parent, const DataGrid& grid, const QString& suggestedName);
 

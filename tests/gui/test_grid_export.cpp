@@ -104,6 +104,7 @@ private slots:
         const QString path = exportTo(QStringLiteral("挂件.xlsx"));
         QVERIFY2(dialogs->messages.empty(), qPrintable(dialogs->messages.empty() ? "" : dialogs->messages[0].text));
         QCOMPARE(dialogs->lastSaveFilters.size(), 2);
+        QVERIFY2(w->statusText().startsWith(QStringLiteral("已导出2行到“挂件.xlsx”，")), qPrintable(w->statusText()));
         const QJsonObject book = readWorkbook(path);
         QVERIFY2(!book.contains("error"), qPrintable(book["error"].toString()));
         QCOMPARE(book["title"].toString(), QStringLiteral("补充挂件类窗口"));
@@ -203,6 +204,7 @@ private slots:
             QCOMPARE(int(dialogs->messages.size()), 1);
             QVERIFY2(dialogs->messages[0].text.startsWith(QStringLiteral("导出失败，没有写入文件")),
                      qPrintable(dialogs->messages[0].text));
+            QVERIFY(!w->statusText().contains(QFileInfo(target).fileName()));  // never acknowledged as written
         }
         QStringList expected = before + QStringList({"taken.csv"});
         expected.sort();
