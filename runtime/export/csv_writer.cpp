@@ -76,11 +76,11 @@ std::string csvTextField(const std::string& text) {
     return quoted + "\"";
 }
 
-ExportOutcome writeCsv(const engine::DataView& view, const std::string& path) {
+ExportOutcome writeCsv(const engine::DataView& view, const std::string& path, const engine::WorkProgress& progress) {
     TempTarget target(path);
-    if (!target.created()) return {false, target.failure()};
+    if (!target.created()) return {false, false, target.failure()};
     FILE* f = fdopen(target.takeDescriptor(), "wb");
-    if (!f) return {false, systemError(errno)};
+    if (!f) return {false, false, systemError(errno)};
     CsvFile out(f);
     const ShownSheet sheet(view);
     out.put("\xEF\xBB\xBF");
@@ -90,6 +90,11 @@ ExportOutcome writeCsv(const engine::DataView& view, const std::string& path) {
     for (long r = 1; r <= sheet.rowCount(); ++r) {
         for (size_t c = 0; c < fields.size(); ++c) fields[c] = field(sheet.cell(r, c));
         out.line(fields);
+        if (!rowWritten(progress, r, sheet.rowCount())) {
+            std::string ignored;
+            out.finish(ignored);
+            return cancelledExport();  // the temporary goes with `target`
+        }
     }
     if (sheet.hasTotals()) {
         const auto totals = sheet.totals();
@@ -97,8 +102,8 @@ ExportOutcome writeCsv(const engine::DataView& view, const std::string& path) {
         out.line(fields);
     }
     std::string reason;
-    if (!out.finish(reason) || !target.commit(reason)) return {false, reason};
-    return {true, {}};
+    if (!out.finish(reason) || !target.commit(reason)) return {false, false, reason};
+    return {true, false, {}};
 }
 
 }  // namespace vandra::exporting

@@ -15,8 +15,8 @@ Format formatOf(const std::string& path) {
 }
 
 ExportOutcome exportView(const engine::DataView& view, const std::string& path, Format format,
-                         const std::string& sheetName) {
-    return format == Format::Csv ? writeCsv(view, path) : writeXlsx(view, path, sheetName);
+                         const std::string& sheetName, const engine::WorkProgress& progress) {
+    return format == Format::Csv ? writeCsv(view, path, progress) : writeXlsx(view, path, sheetName, progress);
 }
 
 }  // namespace vandra::exporting

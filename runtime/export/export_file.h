@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/dataview.h"
+#include "engine/progress.h"
 
 namespace vandra::exporting {
 
@@ -15,6 +16,7 @@ enum class Format { Xlsx, Csv };
 
 struct ExportOutcome {
     bool ok = false;
+    bool cancelled = false;  // stopped through the progress handler: nothing written
     // On failure: what went wrong, as the system or the library says it.
     std::string detail;
 };
@@ -23,8 +25,10 @@ struct ExportOutcome {
 Format formatOf(const std::string& path);
 
 // `sheetName` names the workbook's sheet (cut to what a sheet name allows).
+// `progress` is told of the rows written; returning false stops the export
+// and leaves nothing under `path`.
 ExportOutcome exportView(const engine::DataView& view, const std::string& path, Format format,
-                         const std::string& sheetName = "Sheet1");
+                         const std::string& sheetName = "Sheet1", const engine::WorkProgress& progress = {});
 
 // A text cell as a CSV field: quoted when it holds a comma, a quote or a line
 // break (quotes doubled). A text a spreadsheet would take as a formula (it

@@ -123,28 +123,31 @@ private:
 
 }  // namespace
 
-ExportOutcome writeXlsx(const engine::DataView& view, const std::string& path, const std::string& sheetName) {
+ExportOutcome writeXlsx(const engine::DataView& view, const std::string& path, const std::string& sheetName,
+                        const engine::WorkProgress& progress) {
     TempTarget target(path);
-    if (!target.created()) return {false, target.failure()};
+    if (!target.created()) return {false, false, target.failure()};
     close(target.takeDescriptor());  // the library writes the file by its name
     const ShownSheet sheet(view);
     std::string reason;
     {
         Workbook book(target.tempPath(), sheetName);
-        if (!book.opened()) return {false, "无法建立工作簿"};
+        if (!book.opened()) return {false, false, "无法建立工作簿"};
         for (size_t c = 0; c < sheet.columnCount(); ++c) book.columnWidth(c, sheet.header(c));
         for (size_t c = 0; c < sheet.columnCount(); ++c) book.writeText(0, lxw_col_t(c), sheet.header(c));
-        for (long r = 1; r <= sheet.rowCount(); ++r)
+        for (long r = 1; r <= sheet.rowCount(); ++r) {
             for (size_t c = 0; c < sheet.columnCount(); ++c) book.write(lxw_row_t(r), lxw_col_t(c), sheet.cell(r, c), false);
+            if (!rowWritten(progress, r, sheet.rowCount())) return cancelledExport();  // the book closes into the temporary
+        }
         if (sheet.hasTotals()) {
             const auto totals = sheet.totals();
             for (size_t c = 0; c < totals.size(); ++c)
                 book.write(lxw_row_t(sheet.rowCount() + 1), lxw_col_t(c), totals[c], true);
         }
-        if (!book.close(reason)) return {false, reason};
+        if (!book.close(reason)) return {false, false, reason};
     }
-    if (!target.commit(reason)) return {false, reason};
-    return {true, {}};
+    if (!target.commit(reason)) return {false, false, reason};
+    return {true, false, {}};
 }
 
 }  // namespace vandra::exporting

@@ -11,6 +11,7 @@
 #include "export/export_file.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
+#include "ui/progress.h"
 
 namespace vandra::ui {
 namespace {
@@ -53,9 +54,12 @@ bool exportGrid(QWidget* parent, const DataGrid& grid, const QString& suggestedN
     if (!dialogs().fileSave(parent, QStringLiteral("导出"), path, suggested, {kXlsxFilter, kCsvFilter})) return false;
     const QFileInfo chosen(path);
     userSettings().setValue(kFolderKey, chosen.absolutePath());
+    Progress progress(parent, QStringLiteral("正在导出…"), grid.view().rowcount());
     const exporting::ExportOutcome outcome =
         exporting::exportView(grid.view(), path.toStdString(), exporting::formatOf(path.toStdString()),
-                              parent ? parent->windowTitle().toStdString() : std::string("Sheet1"));
+                              parent ? parent->windowTitle().toStdString() : std::string("Sheet1"),
+                              [&progress](long done, long) { return progress.step(done); });
+    if (outcome.cancelled) return false;
     if (outcome.ok) {
         acknowledge(parent, QStringLiteral("已导出") + QString::number(grid.view().rowcount()) + QStringLiteral("行到“") +
                                 chosen.fileName() + QStringLiteral("”，") +

@@ -3,8 +3,9 @@
 // file, chosen in a save dialog (through the dialogs service, so tests can
 // answer it) that opens in the folder last exported to, remembered in the
 // user's settings. A failed write is told in Chinese and leaves no file under
-// the chosen name. Every grid offers this on its context menu ("导出…"); a
-// window may also call exportGrid itself.
+// the chosen name; a long export shows its progress and may be cancelled
+// (nothing is written then). Every grid offers this on its context menu
+// ("导出…"); a window may also call exportGrid itself.
 #include <QString>
 
 class QWidget;
