@@ -3,6 +3,7 @@
 // empty, repeated and too wide keys are refused before anything is sent; a
 // change another workstation made meanwhile fails the whole save; unsaved
 // changes are not dropped without a question.
+#include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
@@ -91,6 +92,21 @@ private slots:
         QVERIFY(entries(child<QComboBox>(work, "ddlb_pm")).contains(QStringLiteral("手链")));
         QVERIFY(entries(child<QComboBox>(work, "ddlb_cm")).contains(QStringLiteral("新厂")));
         delete work;
+    }
+
+    // As the operator does it: 增加, type the code, Enter, 存盘.
+    void aCodeTypedIntoTheNewRowIsSaved() {
+        choose(Mcmc);
+        click(w, "cb_1");
+        QTest::keyClicks(dw()->table(), QStringLiteral("1"));  // the first key opens the new row's cell
+        auto* editor = qobject_cast<QLineEdit*>(dw()->table()->indexWidget(dw()->table()->currentIndex()));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("8KRose"));
+        QCOMPARE(editor->text(), QStringLiteral("18KRose"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        click(w, "cb_3");
+        QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
+        QVERIFY(queried("SELECT mc FROM mcmc").contains(QStringLiteral("18KRose")));
     }
 
     void badKeysAreRefusedNamingTheRowAndNothingIsWritten() {
