@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "code_tables.h"
+#include "db/file_guard.h"
 #include "db/unit_of_work.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
@@ -83,8 +84,11 @@ void win_dmb::cb_3_clicked() {
         return notice(QString::fromStdString(*problem));
     ConnectionClaim claim(sqlca(), "存盘");
     if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(*why));
     QString why;
-    if (!saveOnce(claim, why)) return notice(why);
+    bool saved = saveOnce(claim, why);
+    if (!saved && claim.recoverConnection()) saved = saveOnce(claim, why);  // the server dropped the connection
+    if (!saved) return notice(why);
     dw_1->resetupdate();
     showStatus(QStringLiteral("已存盘") + QString::number(rows) + QStringLiteral("行，") +
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));

@@ -74,12 +74,19 @@ void win_kccx::search() {
     if (!readCriteria(criteria)) return;
     ConnectionClaim claim(sqlca(), "查询");
     if (!claim.held()) return notice(QString::fromStdString(claim.refusalText()));
+    bool found = searchOnce(claim, criteria);
+    if (!found && claim.recoverConnection()) found = searchOnce(claim, criteria);  // the server dropped the connection
+    if (!found) return notice(QString::fromStdString(dw_1->lastError()));
+    reportFound();
+}
+
+bool win_kccx::searchOnce(ConnectionClaim& claim, const stock::SearchCriteria& criteria) {
     UnitOfWork unit(claim);
     dw_1->settransobject(sqlca());
     const engine::Query q = stock::searchQuery(criteria, sqlca().dialect());
-    if (dw_1->view().retrieveQuery(q.sql, q.types, q.params) < 0) return notice(QString::fromStdString(dw_1->lastError()));
-    unit.commit();
-    reportFound();
+    if (dw_1->view().retrieveQuery(q.sql, q.types, q.params) < 0) return false;
+    unit.commit();  // ends the read
+    return true;
 }
 
 void win_kccx::reportFound() {

@@ -9,6 +9,7 @@
 #include "stock_window.h"
 
 namespace vandra {
+class ConnectionClaim;
 
 class win_kccx : public stock::StockWindow {
     Q_OBJECT
@@ -25,6 +26,7 @@ private:
     bool readCriteria(stock::SearchCriteria& criteria);
     bool readDate(const ui::SingleLineEdit* field, const Time& at, NDateTime& out);
     void search();
+    bool searchOnce(ConnectionClaim& claim, const stock::SearchCriteria& criteria);
     void reportFound();
 
     ui::StaticText *st_1 = nullptr, *st_2 = nullptr, *st_3 = nullptr, *st_4 = nullptr, *st_5 = nullptr;
