@@ -152,6 +152,23 @@ private slots:
         QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
     }
 
+    // The server ended the session between two searches: the next one connects afresh.
+    void searchAfterTheServerDroppedTheConnection() {
+        if (test::driver() != test::Driver::PostgreSQL) QSKIP("the server ends the session on PostgreSQL");
+        auto st = sqlca().prepare("SELECT pg_backend_pid()");
+        QVERIFY(st->execute() == 0 && st->fetch());
+        const std::string pid = st->text(1).value_or("");
+        st->closeCursor();
+        QCOMPARE(sqlca().commit(), 0);
+        QCOMPARE(changeElsewhere("SELECT pg_terminate_backend(CAST(? AS integer))", {ColumnType::Text},
+                                 {Value(pid)}),
+                 QString());
+        type("sle_zsh", QStringLiteral("GJ-100"));
+        click(w, "cb_1");
+        QVERIFY2(dialogs->messages.empty(), qPrintable(dialogs->messages.empty() ? "" : dialogs->messages[0].text));
+        QCOMPARE(found(dw()), QStringList({"gj:GJ-100"}));
+    }
+
     void badDateIsToldAndKeepsTheRows() {
         type("sle_zsh", QStringLiteral("GJ-100"));
         click(w, "cb_1");
