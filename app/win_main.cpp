@@ -45,7 +45,8 @@ void win_main::create() {
     cb_6 = button(QStringLiteral("cb_6"), QStringLiteral("代码表维护"), 320, 1060, 380, 112, buttonFont);
     cb_7 = button(QStringLiteral("cb_7"), QStringLiteral("库存查询"), 740, 1060, 380, 112, buttonFont);
 
-    // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3.
+    // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
+    // then cb_6, cb_7 in the third.
     setTabOrder(cb_1, cb_2);
     setTabOrder(cb_2, cb_4);
     setTabOrder(cb_4, cb_5);
