@@ -1,22 +1,24 @@
 #include "win_main.h"
 
 #include "db/unit_of_work.h"
-#include "ui/dialogs.h"
 #include "messages/problem_text.h"
+#include "ui/dialogs.h"
 
 #include "f_window_center.h"
+#include "tag_windows.h"
 #include "ui/registry.h"
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
-#include "tag_windows.h"
 #include "win_bsjs.h"
+#include "win_dmb.h"
+#include "win_kccx.h"
 #include "win_pd.h"
 #include "win_zsjs.h"
 
 namespace vandra {
 
 win_main::win_main() : ui::Window(QStringLiteral("win_main")) {
-    setup(QStringLiteral("数据接收程序"), 2354, 1240);
+    setup(QStringLiteral("数据接收程序"), 2354, 1300);
     create();
 }
 
@@ -27,8 +29,9 @@ void win_main::create() {
     // Group boxes first in the widget stack, so the buttons they frame sit above them.
     gb_1 = add<ui::GroupBox>(261, 92, 699, 588, QStringLiteral("gb_1"), QStringLiteral("第1步:导入数据"));
     gb_2 = add<ui::GroupBox>(1285, 100, 722, 568, QStringLiteral("gb_2"), QStringLiteral("第2步:补充数据"));
-    // Below the two steps, with room on its left for two more buttons.
-    gb_3 = add<ui::GroupBox>(261, 940, 1746, 250, QStringLiteral("gb_3"), QStringLiteral("三、库存"));
+    // The stock group below everything the two steps hold; its row has room
+    // for four buttons.
+    gb_3 = add<ui::GroupBox>(261, 940, 1746, 300, QStringLiteral("gb_3"), QStringLiteral("三、库存"));
     for (auto* g : {gb_1, gb_2, gb_3}) {
         g->setFont(ui::makeFont(group));
         g->setTextColor(128);
@@ -42,24 +45,29 @@ void win_main::create() {
     cb_3 = button(QStringLiteral("cb_3"), QStringLiteral("退      出"), 878, 744, 507, 112, buttonFont);
     cb_2 = button(QStringLiteral("cb_2"), QStringLiteral("导入钻石数据"), 352, 460, 494, 112, buttonFont);
     cb_1 = button(QStringLiteral("cb_1"), QStringLiteral("导入宝石数据"), 352, 228, 494, 112, buttonFont);
+    cb_6 = button(QStringLiteral("cb_6"), QStringLiteral("代码表维护"), 320, 1060, 380, 112, buttonFont);
+    cb_7 = button(QStringLiteral("cb_7"), QStringLiteral("库存查询"), 740, 1060, 380, 112, buttonFont);
+    cb_8 = button(QStringLiteral("cb_8"), QStringLiteral("打印标签"), 1160, 1060, 380, 112, buttonFont);
+    cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
 
-    cb_8 = button(QStringLiteral("cb_8"), QStringLiteral("打印标签"), 1160, 1040, 380, 112, buttonFont);
-    cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1590, 1040, 380, 112, buttonFont);
-
-    // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; cb_8, cb_9 in
-    // the stock group; then cb_3.
+    // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
+    // then cb_6 to cb_9 in the third.
     setTabOrder(cb_1, cb_2);
     setTabOrder(cb_2, cb_4);
     setTabOrder(cb_4, cb_5);
-    setTabOrder(cb_5, cb_8);
+    setTabOrder(cb_5, cb_3);
+    setTabOrder(cb_3, cb_6);
+    setTabOrder(cb_6, cb_7);
+    setTabOrder(cb_7, cb_8);
     setTabOrder(cb_8, cb_9);
-    setTabOrder(cb_9, cb_3);
 
     connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
     connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
     connect(cb_3, &QPushButton::clicked, this, [this] { cb_3_clicked(); });
     connect(cb_4, &QPushButton::clicked, this, [this] { cb_4_clicked(); });
     connect(cb_5, &QPushButton::clicked, this, [this] { cb_5_clicked(); });
+    connect(cb_6, &QPushButton::clicked, this, [this] { cb_6_clicked(); });
+    connect(cb_7, &QPushButton::clicked, this, [this] { cb_7_clicked(); });
     connect(cb_8, &QPushButton::clicked, this, [this] { cb_8_clicked(); });
     connect(cb_9, &QPushButton::clicked, this, [this] { cb_9_clicked(); });
 }
@@ -82,6 +90,8 @@ void win_main::cb_2_clicked() { ui::ref<win_zsjs>().open(); }
 void win_main::cb_4_clicked() { openReadingCodeTables<win_bcsj_xql>(); }
 void win_main::cb_5_clicked() { openReadingCodeTables<win_bcsj_gj>(); }
 void win_main::cb_3_clicked() { close(); }
+void win_main::cb_6_clicked() { ui::ref<win_dmb>().open(); }
+void win_main::cb_7_clicked() { ui::ref<win_kccx>().open(); }
 void win_main::cb_8_clicked() { ui::ref<win_bq>().open(); }
 void win_main::cb_9_clicked() { ui::ref<win_pd>().open(); }
 

@@ -4,7 +4,7 @@
 namespace vandra {
 
 // The launcher: two groups of buttons for the two steps of the work, and a
-// third for the stock (price tags, stock-take).
+// third for the stock (code tables, stock search, price tags, stock-take).
 class win_main : public ui::Window {
     Q_OBJECT
 public:
@@ -20,6 +20,8 @@ private:
     void cb_3_clicked();
     void cb_4_clicked();
     void cb_5_clicked();
+    void cb_6_clicked();
+    void cb_7_clicked();
     void cb_8_clicked();
     void cb_9_clicked();
     template <class W>
@@ -28,9 +30,9 @@ private:
     ui::StaticText* st_1 = nullptr;
     ui::CommandButton *cb_5 = nullptr, *cb_4 = nullptr, *cb_3 = nullptr, *cb_2 = nullptr, *cb_1 = nullptr;
     ui::GroupBox *gb_1 = nullptr, *gb_2 = nullptr;
-    // The stock group: price tags and stock-take.
+    // The stock group: code tables, stock search, price tags, stock-take.
     ui::GroupBox* gb_3 = nullptr;
-    ui::CommandButton *cb_8 = nullptr, *cb_9 = nullptr;
+    ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr, *cb_8 = nullptr, *cb_9 = nullptr;
 };
 
 }  // namespace vandra

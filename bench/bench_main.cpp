@@ -1,5 +1,5 @@
 // Measures the program's import, reception save, fetch, whole-column replace
-// with compute, grid save and grid memory, each beside a baseline doing the
+// with compute, grid save, grid memory, stock search and export, each beside a baseline doing the
 // same work with no layer of ours, in the same run. Usage: vandra_bench [rows]
 #include <QApplication>
 #include <QPushButton>
@@ -14,6 +14,7 @@
 #include "model/definitions.h"
 #include "raw_odbc.h"
 #include "sample_file.h"
+#include "stock_bench.h"
 #include "supplement/price.h"
 #include "support/gui.h"
 #include "support/testdb.h"
@@ -200,5 +201,6 @@ int main(int argc, char** argv) {
     const size_t text = textBytes(raw);
     std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f   (resident growth during the fetch %.1f MB)\n",
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
-    return 0;
+    grid.reset();
+    return benchStock(rows) ? 0 : 1;
 }

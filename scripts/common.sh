@@ -23,8 +23,9 @@ install_packages() {
 
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev unixodbc unixodbc-dev
   libsqliteodbc odbc-postgresql fonts-liberation2 fonts-arphic-ukai fonts-noto-cjk qt6-translations-l10n
-  libgtest-dev libzint-dev)
-TEST_PACKAGES=("${RUN_PACKAGES[@]}" postgresql sqlite3 xvfb xauth clang libclang-rt-14-dev zbar-tools poppler-utils)
+  libgtest-dev libzint-dev libxlsxwriter-dev)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" postgresql sqlite3 xvfb xauth clang libclang-rt-14-dev zbar-tools poppler-utils
+  python3-openpyxl)
 
 build_vandra() {
   cmake -S "$VANDRA_ROOT" -B "$VANDRA_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

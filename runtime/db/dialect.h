@@ -6,11 +6,19 @@
 // database's SQL. Adding a database means a class in dialect.cpp, its setup
 // in the scripts and its case in the test fixture.
 #include <string>
+#include <vector>
 
 #include "db/db_error.h"
 #include "values/value.h"
 
 namespace vandra {
+
+// A condition with the parameters it takes, in order.
+struct BoundCondition {
+    std::string sql;
+    std::vector<ColumnType> types;
+    std::vector<Value> params;
+};
 
 class Dialect {
 public:
@@ -54,6 +62,18 @@ public:
     // Whether the database is a file this process opens through the driver
     // (whose locks anything else in the process must not disturb).
     virtual bool databaseIsLocalFile() const { return false; }
+
+    // A condition true when the text column starts with `prefix`, taken
+    // literally (a '%' or '_' in it matches only itself), in a form the
+    // column's index can serve.
+    virtual BoundCondition startsWith(const std::string& column, const std::string& prefix) const = 0;
+    // A condition true when the text column contains `text`, taken literally.
+    BoundCondition contains(const std::string& column, const std::string& text) const;
+    // `text` for a LIKE pattern: the wildcards and the escape character
+    // itself preceded by the escape character (see likeEscape).
+    static std::string likeLiteral(const std::string& text);
+    // The ESCAPE clause that goes with likeLiteral.
+    static const char* likeEscape() { return " ESCAPE '\\'"; }
 
     // Whether the failure is a duplicate primary key.
     virtual bool isDuplicateKey(const DbError& e) const = 0;

@@ -17,6 +17,7 @@ struct DataView::Impl {
     const Definition* def = nullptr;
     Transaction* tx = nullptr;
     RowStore rows;
+    RowStore deleted;  // retrieved rows removed since the last resetupdate
     RunningTotals totals;
     std::vector<int> sortColumns;
     Problem error;
@@ -45,13 +46,15 @@ struct DataView::Impl {
         return -1;
     }
     void resetRows(std::vector<StoredRow> fresh);
-    long fetchAll(const std::vector<Value>& arguments);
+    long fetchAll(const Query& query);
+    long retrieveIn(const Query& query);
     void makeChildren();
     void retrieveChildren();
 };
 
 void DataView::Impl::resetRows(std::vector<StoredRow> fresh) {
     rows.replace(std::move(fresh));
+    deleted.clear();
     rows.sortBy(sortColumns);
     totals.recompute(rows);
     notify([](DataViewListener& l) { l.rowsReset(); });
@@ -88,6 +91,7 @@ void DataView::setDataObject(const std::string& definitionName) {
         throw std::length_error("data view definition " + definitionName + " has more than 64 columns");
     d->def = &def;
     d->rows.setColumns(int(d->def->columns.size()));
+    d->deleted.setColumns(int(d->def->columns.size()));
     d->sortColumns.clear();
     for (const auto& s : d->def->sort) d->sortColumns.push_back(d->def->columnIndex(s));
     d->totals.setDefinition(*d->def);
@@ -116,26 +120,37 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
                            .expected = d->def->arguments.size()};
         return -1;
     }
+    std::vector<ColumnType> types;
+    for (const auto& a : d->def->arguments) types.push_back(a.second);
+    return d->retrieveIn({selectSql(*d->def, d->tx->dialect()), types, arguments});
+}
+
+long DataView::retrieveQuery(const std::string& sql, const std::vector<ColumnType>& types,
+                             const std::vector<Value>& params) {
+    if (!d->ready(true)) return -1;
+    return d->retrieveIn({sql, types, params});
+}
+
+long DataView::Impl::retrieveIn(const Query& query) {
     // Inside the caller's unit of work, or in one of its own that ends the
     // read, so a later save starts from the database as it is then (a kept
     // SQLite snapshot, a PostgreSQL session idle in a transaction). Writes
     // left pending outside any unit are not this read's to end.
-    Transaction& tx = *d->tx;
-    if (tx.inUnit() || tx.hasPendingWrites()) return d->fetchAll(arguments);
-    UnitOfWork own(tx, "检索");
+    if (tx->inUnit() || tx->hasPendingWrites()) return fetchAll(query);
+    UnitOfWork own(*tx, "检索");
     if (!own.begun()) {
-        d->error = Problem{.kind = Problem::Kind::Busy, .work = own.claim().heldBy()};
+        error = Problem{.kind = Problem::Kind::Busy, .work = own.claim().heldBy()};
         return -1;
     }
-    const long found = d->fetchAll(arguments);
+    const long found = fetchAll(query);
     if (found >= 0) own.commit();
     return found;
 }
 
 // Reads the rows, then the drop-down lists; the rows held stay on failure.
-long DataView::Impl::fetchAll(const std::vector<Value>& arguments) {
+long DataView::Impl::fetchAll(const Query& query) {
     std::vector<StoredRow> fresh;
-    if (fetchRows(*tx, *def, arguments, fresh, progress) < 0) {
+    if (fetchQuery(*tx, *def, query, fresh, progress) < 0) {
         error = Problem{.kind = Problem::Kind::FetchFailed, .db = tx->lastError()};
         return -1;
     }
@@ -221,19 +236,43 @@ int DataView::setitem(long row, ColumnIndex at, const Value& value) {
     return 1;
 }
 
+long DataView::insertrow() {
+    if (!d->def) return -1;
+    RowEncoder e;
+    for (size_t c = 0; c < d->def->columns.size(); ++c) e.addNull();
+    const size_t first = d->rows.size();
+    d->rows.push({e.take(), nullptr, 0, true});
+    d->totals.addRows(d->rows, first);
+    d->notify([&](DataViewListener& l) { l.rowsAppended(long(first) + 1, 1); });
+    return long(first) + 1;
+}
+
+int DataView::deleterow(long row) {
+    if (!d->validRow(row)) return -1;
+    StoredRow taken = d->rows.take(size_t(row - 1));
+    if (!taken.appended) d->deleted.push(std::move(taken));
+    d->totals.recompute(d->rows);
+    d->notify([](DataViewListener& l) { l.rowsReset(); });
+    d->notify([](DataViewListener& l) { l.totalsChanged(); });
+    return 1;
+}
+
+long DataView::deletedCount() const { return long(d->deleted.size()); }
+
 int DataView::accepttext() { return d->acceptText ? d->acceptText() : 1; }
 
 void DataView::setAcceptTextHandler(std::function<int()> handler) { d->acceptText = std::move(handler); }
 
 int DataView::update() {
     if (!d->ready(true)) return -1;
-    return saveRows(*d->tx, *d->def, d->rows, d->error, d->progress) ? 1 : -1;
+    return saveRows(*d->tx, *d->def, d->rows, d->error, d->progress, &d->deleted) ? 1 : -1;
 }
 
 void DataView::setProgressHandler(WorkProgress handler) { d->progress = std::move(handler); }
 
 int DataView::resetupdate() {
     d->rows.acceptAll();
+    d->deleted.clear();
     return 1;
 }
 
@@ -248,7 +287,7 @@ bool DataView::isModified(long row, ColumnIndex column) const {
 }
 
 long DataView::modifiedCount() const {
-    long n = 0;
+    long n = deletedCount();
     for (long r = 1; r <= rowcount(); ++r) n += isModified(r);
     return n;
 }
@@ -267,17 +306,19 @@ long DataView::importfile(const std::string& path) {
 }
 
 struct DataView::Snapshot {
-    std::vector<StoredRow> rows;
+    std::vector<StoredRow> rows, deleted;
 };
 
 std::shared_ptr<DataView::Snapshot> DataView::snapshot() const {
     auto s = std::make_shared<Snapshot>();
     s->rows = d->rows.copyRows();
+    s->deleted = d->deleted.copyRows();
     return s;
 }
 
 void DataView::restore(Snapshot& rows) {
     d->rows.replace(std::move(rows.rows));
+    d->deleted.replace(std::move(rows.deleted));
     d->totals.recompute(d->rows);
     d->notify([](DataViewListener& l) { l.rowsReset(); });
     d->notify([](DataViewListener& l) { l.totalsChanged(); });

@@ -47,6 +47,10 @@ public:
     // stay). Runs inside the caller's unit of work, or in one of its own that
     // it ends. Drop-down child definitions are read along with the rows.
     long retrieve(const std::vector<Value>& arguments = {});
+    // The same with a query of the caller's (its result columns the
+    // definition's, in order) instead of the definition's own.
+    long retrieveQuery(const std::string& sql, const std::vector<ColumnType>& types,
+                       const std::vector<Value>& params);
     long rowcount() const;
     void reset();  // drops every row
 
@@ -68,12 +72,23 @@ public:
     int setitem(long row, const std::string& column, const Value& value);
     int setitem(long row, ColumnIndex column, const Value& value);
 
+    // Appends an empty row (saved by an INSERT of its non-null cells);
+    // returns its row number.
+    long insertrow();
+    // Removes a row. A retrieved row is deleted from its table by the next
+    // update(), located by its retrieved key and retrieved values, so a row
+    // changed or deleted meanwhile at another workstation fails the save.
+    // Returns 1, or -1 for a wrong row.
+    int deleterow(long row);
+    long deletedCount() const;
+
     // Puts the text being edited in the grid into its row (1, or -1 when the
     // text does not convert). Without a grid there is nothing to accept.
     int accepttext();
     void setAcceptTextHandler(std::function<int()> handler);
 
-    // Writes every modified row through the transaction: the writable columns
+    // Writes every modified row through the transaction (the deleted rows
+    // first, see deleterow): the writable columns
     // that changed, located by the retrieved key and the retrieved values of
     // the changed columns (many rows per statement where the dialect batches,
     // each row still checked); rows added by an import are inserted. Values are checked against their columns (GBK width, decimal
@@ -87,9 +102,9 @@ public:
     // an update stopped this way fails with Problem::Kind::SaveCancelled.
     void setProgressHandler(WorkProgress handler);
     int resetupdate();
-    bool isModified(long row) const;  // a changed cell, or a row added by an import
+    bool isModified(long row) const;  // a changed cell, or a row added by an import or insertrow
     bool isModified(long row, ColumnIndex column) const;
-    long modifiedCount() const;
+    long modifiedCount() const;  // modified rows held and deleted rows not yet saved
 
     // Appends the records of a tab-separated file (GBK, or UTF-8 with a BOM or
     // valid throughout) after the rows held. All or nothing: on any error no row

@@ -48,14 +48,13 @@ public:
     BlockReader(Transaction& tx, const Definition& def, const WorkProgress& progress)
         : tx_(tx), def_(def), progress_(progress) {}
 
-    bool read(const std::vector<Value>& arguments, std::vector<StoredRow>& out, bool& truncated) {
-        const std::string select = selectSql(def_, tx_.dialect());
-        const Dialect::CursorSql cursor = tx_.dialect().cursorFor(select, kCursorRows);
-        if (!cursor.empty()) return readThroughCursor(cursor, arguments, out, truncated);
-        auto st = tx_.prepare(select);
+    bool read(const Query& query, std::vector<StoredRow>& out, bool& truncated) {
+        const Dialect::CursorSql cursor = tx_.dialect().cursorFor(query.sql, kCursorRows);
+        if (!cursor.empty()) return readThroughCursor(cursor, query, out, truncated);
+        auto st = tx_.prepare(query.sql);
         if (!st->prepared()) return false;
         if (!bindColumns(st->handle())) return truncated = true, false;  // read it value by value
-        if (st->execute(argumentTypes(def_), arguments) < 0) return false;
+        if (st->execute(query.types, query.params) < 0) return false;
         if (readResult(st->handle(), out, truncated) < 0) return false;
         tx_.clearStatus();
         return true;
@@ -64,10 +63,10 @@ public:
 private:
     // The result in parts of kCursorRows rows, so that neither the driver nor
     // the server's answer ever holds more than one part.
-    bool readThroughCursor(const Dialect::CursorSql& cursor, const std::vector<Value>& arguments,
-                           std::vector<StoredRow>& out, bool& truncated) {
+    bool readThroughCursor(const Dialect::CursorSql& cursor, const Query& query, std::vector<StoredRow>& out,
+                           bool& truncated) {
         auto declare = tx_.prepare(cursor.declare);
-        if (!declare->prepared() || declare->execute(argumentTypes(def_), arguments) < 0) return false;
+        if (!declare->prepared() || declare->execute(query.types, query.params) < 0) return false;
         declare->closeCursor();
         auto next = tx_.prepare(cursor.fetch);
         bool ok = next->prepared();
@@ -148,10 +147,10 @@ private:
 };
 
 // One value at a time: slower, but no value is too long for it.
-bool readByCell(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-                std::vector<StoredRow>& out, const WorkProgress& progress) {
-    auto st = tx.prepare(selectSql(def, tx.dialect()));
-    if (!st->prepared() || st->execute(argumentTypes(def), arguments) < 0) return false;
+bool readByCell(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+                const WorkProgress& progress) {
+    auto st = tx.prepare(query.sql);
+    if (!st->prepared() || st->execute(query.types, query.params) < 0) return false;
     RowEncoder e;
     while (st->fetch()) {
         for (size_t c = 0; c < def.columns.size(); ++c) {
@@ -180,11 +179,17 @@ long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>&
         tx.sqlerrtext = "wrong number of retrieval arguments";
         return -1;
     }
+    return fetchQuery(tx, def, {selectSql(def, tx.dialect()), argumentTypes(def), arguments}, out, progress);
+}
+
+long fetchQuery(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+                const WorkProgress& progress) {
+    out.clear();
     bool truncated = false;
-    if (BlockReader(tx, def, progress).read(arguments, out, truncated)) return long(out.size());
+    if (BlockReader(tx, def, progress).read(query, out, truncated)) return long(out.size());
     if (!truncated) return -1;
     out.clear();
-    return readByCell(tx, def, arguments, out, progress) ? long(out.size()) : -1;
+    return readByCell(tx, def, query, out, progress) ? long(out.size()) : -1;
 }
 
 }  // namespace vandra::engine

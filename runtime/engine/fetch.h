@@ -14,4 +14,15 @@ namespace vandra::engine {
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
                std::vector<StoredRow>& out, const WorkProgress& progress = {});
 
+// A query of the caller's whose result columns are the definition's, in order.
+struct Query {
+    std::string sql;
+    std::vector<ColumnType> types;
+    std::vector<Value> params;
+};
+
+// Runs `query` and reads every row as the definition's columns.
+long fetchQuery(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+                const WorkProgress& progress = {});
+
 }  // namespace vandra::engine

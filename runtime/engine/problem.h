@@ -31,6 +31,7 @@ struct Problem {
         OutOfRange,        // `row`, `column`: beyond `precision`, `scale`
         ChangedElsewhere,  // the row of `key` was changed or deleted by another workstation
         StatementFailed,   // `row` (of `key`): the statement failed with `db`
+        DeleteFailed,      // the DELETE of the row of `key` failed with `db`
     };
     // Why an import field was refused.
     enum class Field { Unreadable, ControlCharacter, Before1601, Negative };

@@ -28,6 +28,15 @@ void RowStore::append(std::vector<StoredRow>& rows) {
     rows.clear();
 }
 
+void RowStore::push(StoredRow row) { rows_.push_back(std::move(row)); }
+
+StoredRow RowStore::take(size_t row) {
+    StoredRow taken = std::move(rows_[row]);
+    rows_.erase(rows_.begin() + ptrdiff_t(row));
+    forgetOffsets();
+    return taken;
+}
+
 size_t RowStore::offset(size_t row, int column) const {
     if (offsetRow_ != row) {
         offsetRow_ = row;

@@ -29,6 +29,9 @@ public:
     void clear();
     void replace(std::vector<StoredRow> rows);
     void append(std::vector<StoredRow>& rows);
+    void push(StoredRow row);
+    // Takes one row out; the rows after it move up.
+    StoredRow take(size_t row);
 
     // The encoded cell; valid until the row is changed.
     const uint8_t* cell(size_t row, int column) const { return rows_[row].current.get() + offset(row, column); }

@@ -258,12 +258,58 @@ private:
     std::vector<Value> values_;
 };
 
+// Deletes the removed rows one by one, each located by its retrieved key and
+// every other retrieved value (null-safe): a row another workstation changed
+// or deleted meanwhile matches nothing and fails the save.
+class RowDeleter {
+public:
+    RowDeleter(Transaction& tx, const Definition& def, const RowStore& rows, Problem& error)
+        : tx_(tx), def_(def), rows_(rows), error_(error) {}
+
+    bool sendAll() {
+        auto st = tx_.prepare(deleteSql());
+        for (size_t r = 0; r < rows_.size(); ++r) {
+            std::vector<ColumnType> types;
+            std::vector<Value> values;
+            for (size_t c = 0; c < def_.columns.size(); ++c) {
+                types.push_back(def_.columns[c].type);
+                values.push_back(decodeCell(rows_.originalCell(r, int(c))));
+            }
+            const int code = st->prepared() ? st->execute(types, values) : -1;
+            if (code < 0) {
+                error_ = Problem{.kind = Problem::Kind::DeleteFailed, .key = keyOf(def_, rows_, r), .db = tx_.lastError()};
+                return false;
+            }
+            if (code == 100 || st->rowCount() == 0) {
+                error_ = Problem{.kind = Problem::Kind::ChangedElsewhere, .key = keyOf(def_, rows_, r)};
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string deleteSql() const {
+        std::string where;
+        for (const auto& c : def_.columns)
+            where += (where.empty() ? "" : " AND ") + tx_.dialect().sameAsParameter(c.name, c.type);
+        return "DELETE FROM " + def_.table + " WHERE " + where;
+    }
+
+    Transaction& tx_;
+    const Definition& def_;
+    const RowStore& rows_;
+    Problem& error_;
+};
+
 }  // namespace
 
 bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, Problem& error,
-              const WorkProgress& progress) {
+              const WorkProgress& progress, const RowStore* deleted) {
     RowSaver saver(tx, def, rows, error, progress);
-    if (!saver.checkAll() || !saver.sendAll()) return false;
+    if (!saver.checkAll()) return false;
+    if (deleted && deleted->size() > 0 && !RowDeleter(tx, def, *deleted, error).sendAll()) return false;
+    if (!saver.sendAll()) return false;
     error = {};
     return true;
 }

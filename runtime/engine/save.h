@@ -14,10 +14,11 @@ namespace vandra::engine {
 // precision), then sends an UPDATE per modified row (located by the retrieved
 // key and the retrieved values of the columns it changes; where the dialect batches, rows
 // that keep their key share one statement per batch, which reports each row
-// it found) and one INSERT per appended row. Stops at the first failure or at
+// it found) and one INSERT per appended row; before them one DELETE per row of
+// `deleted`, located by its retrieved key and every retrieved value. Stops at the first failure or at
 // a row that matches nothing; `error` then says which row and why. Neither
 // commits nor rolls back.
 bool saveRows(Transaction& tx, const Definition& def, const RowStore& rows, Problem& error,
-              const WorkProgress& progress = {});
+              const WorkProgress& progress = {}, const RowStore* deleted = nullptr);
 
 }  // namespace vandra::engine

@@ -51,6 +51,7 @@ std::string saveText(const engine::Problem& p) {
             return rowOf(p) + p.column + "超出范围：整数最多" + std::to_string(p.precision - p.scale) + "位，小数最多" +
                    std::to_string(p.scale) + "位" + where;
         case Kind::ChangedElsewhere: return keyOf(p) + " 的记录已被他人修改或删除，未能存盘。";
+        case Kind::DeleteFailed: return "删除（" + keyOf(p) + "）失败：" + p.db.text;
         default: return rowOf(p) + "（" + keyOf(p) + "）存盘失败：" + p.db.text;
     }
 }

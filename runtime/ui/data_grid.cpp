@@ -1,8 +1,13 @@
 #include "ui/data_grid.h"
 
+#include <QAction>
+#include <QCursor>
+#include <QDate>
+#include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "ui/grid_export.h"
 #include "ui/grid/dropsources.h"
 #include "ui/grid/gridmodel.h"
 #include "ui/grid/gridtable.h"
@@ -38,6 +43,26 @@ DataGrid::DataGrid(QWidget* parent, const QString& name, const std::string& defi
     applyDefinition();
     connect(p->model, &grid::GridModel::definitionChanged, this, &DataGrid::applyDefinition);
     view_->setAcceptTextHandler([this] { return p->table->acceptOpenEditor(); });
+    offerExport();
+}
+
+// Every grid offers the export on its context menu: the rows as shown, to a
+// workbook or a CSV file named after the window and the day.
+void DataGrid::offerExport() {
+    auto* exportAction = new QAction(QStringLiteral("导出…"), this);
+    exportAction->setObjectName(QStringLiteral("act_export"));
+    connect(exportAction, &QAction::triggered, this, [this] {
+        accepttext();
+        QWidget* w = window();
+        exportGrid(w, *this, w->windowTitle() + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    });
+    p->table->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Opened where the pointer is: the request may come from the frozen columns as well.
+    connect(p->table, &QWidget::customContextMenuRequested, this, [this, exportAction] {
+        QMenu menu(this);
+        menu.addAction(exportAction);
+        menu.exec(QCursor::pos());
+    });
 }
 
 DataGrid::~DataGrid() {

@@ -3,7 +3,8 @@
 // labels, display formats, edit styles, the totals line fixed at its foot and
 // frozen left columns for split horizontal scrolling. Windows use it as their
 // `dw_1` and call the data view operations through it; view() gives the data
-// view itself to code that works on rows without a widget.
+// view itself to code that works on rows without a widget. Its context menu
+// offers "导出…" (grid_export.h), also reachable as the action "act_export".
 #include <QWidget>
 
 #include "engine/dataview.h"
@@ -60,6 +61,7 @@ public:
 private:
     void layOut();
     void applyDefinition();
+    void offerExport();
 
     std::unique_ptr<engine::DataView> view_;
     std::unique_ptr<Parts> p;

@@ -74,12 +74,49 @@ public:
     }
 };
 
+// The extension of a filter such as "CSV 文件 (*.csv)": "csv".
+QString extensionOf(const QString& filter) {
+    const int star = filter.indexOf(QStringLiteral("*."));
+    const int end = filter.indexOf(QLatin1Char(')'), star);
+    return star < 0 || end < 0 ? QString() : filter.mid(star + 2, end - star - 2);
+}
+
 Dialogs*& current() {
     static Dialogs* service = nullptr;
     return service;
 }
 
 }  // namespace
+
+bool Dialogs::fileSave(QWidget* parent, const QString& title, QString& pathName, const QString& suggestedPath,
+                       const QStringList& filters) {
+    NameOnlyFileIcons icons;
+    const QFileInfo suggested(suggestedPath);
+    QFileDialog dialog(parent, title, suggested.absolutePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    dialog.setProxyModel(new FileColumns(&dialog));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("保存在："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件名："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("保存类型："));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("保存"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("取消"));
+    showWholeColumns(dialog);
+    // The suggested name's extension picks the filter; a name typed without
+    // one gets the chosen filter's.
+    for (const QString& f : filters)
+        if (extensionOf(f).compare(suggested.suffix(), Qt::CaseInsensitive) == 0) dialog.selectNameFilter(f);
+    dialog.setDefaultSuffix(extensionOf(dialog.selectedNameFilter()));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& f) { dialog.setDefaultSuffix(extensionOf(f)); });
+    dialog.selectFile(suggested.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    pathName = dialog.selectedFiles().first();
+    return true;
+}
 
 Dialogs& dialogs() {
     static RealDialogs real;

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes and the file-open dialog go through one replaceable service,
-// so that tests can answer them.
+// Message boxes and the file-open and file-save dialogs go through one
+// replaceable service, so that tests can answer them.
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +19,12 @@ public:
     // filter is "description,pattern"; the dialog opens in `folder`.
     virtual bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
                           const QString& extension, const QString& filter, const QString& folder) = 0;
+    // A save dialog opening on `suggestedPath` (folder and file name), with
+    // name filters such as "Excel 工作簿 (*.xlsx)"; fills the chosen full path
+    // (with the chosen filter's extension when typed without one); false when
+    // cancelled. Replacing an existing file is confirmed in the dialog.
+    virtual bool fileSave(QWidget* parent, const QString& title, QString& pathName, const QString& suggestedPath,
+                          const QStringList& filters);
 };
 
 Dialogs& dialogs();

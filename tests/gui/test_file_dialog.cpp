@@ -4,7 +4,9 @@
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -50,6 +52,33 @@ class FileDialogTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { ui::prepareScreen(); }
+
+    // The save dialog opens on the suggested folder and name, speaks Chinese,
+    // and a name typed without an extension gets the chosen type's.
+    void saveDialogAddsTheChosenTypesExtension() {
+        QTemporaryDir folder;
+        QString shownFolder, shownName, accept;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shownFolder = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            shownName = name->text();
+            accept = dialog->labelText(QFileDialog::Accept);
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);  // the CSV type, as the operator picks it
+            name->setText(QStringLiteral("月报"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QString path;
+        QVERIFY(ui::dialogs().fileSave(nullptr, QStringLiteral("导出"), path, folder.filePath(QStringLiteral("盘点.xlsx")),
+                                       {QStringLiteral("Excel 工作簿 (*.xlsx)"), QStringLiteral("CSV 文件 (*.csv)")}));
+        QCOMPARE(shownFolder, QDir(folder.path()).absolutePath());
+        QCOMPARE(shownName, QStringLiteral("盘点.xlsx"));
+        QCOMPARE(accept, QStringLiteral("保存"));
+        QCOMPARE(path, QDir(folder.path()).absoluteFilePath(QStringLiteral("月报.csv")));
+    }
 
     void filterNamesItsPatternOnce_data() {
         QTest::addColumn<QString>("filter");

@@ -11,6 +11,8 @@
 #include "win_bcsj_gj.h"
 #include "win_bcsj_xql.h"
 #include "win_bsjs.h"
+#include "win_dmb.h"
+#include "win_kccx.h"
 #include "win_main.h"
 #include "win_pd.h"
 #include "win_zsjs.h"
@@ -45,8 +47,8 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("数据接收程序"));
         struct Expect { const char* name; const char* text; };
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
-                                   {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_8", "打印标签"},
-                                   {"cb_9", "盘点"}};
+                                   {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
+                                   {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -61,6 +63,24 @@ private slots:
         QCOMPARE(gb1->title(), QStringLiteral("第1步:导入数据"));
         QCOMPARE(gb1->font().weight(), QFont::Bold);
         QCOMPARE(test::child<QGroupBox>(w, "gb_2")->title(), QStringLiteral("第2步:补充数据"));
+        // The stock group lies below everything else, its buttons inside, with
+        // room on their row for two more of the same size.
+        auto* gb3 = test::child<QGroupBox>(w, "gb_3");
+        QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
+        for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!c->objectName().isEmpty() && c != gb3 && c->objectName() != "cb_6" && c->objectName() != "cb_7")
+                QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
+        const QRect cb6 = test::child<QPushButton>(w, "cb_6")->geometry();
+        const QRect cb7 = test::child<QPushButton>(w, "cb_7")->geometry();
+        QVERIFY(gb3->geometry().contains(cb6) && gb3->geometry().contains(cb7));
+        const int step = cb7.left() - cb6.left();
+        QVERIFY(gb3->geometry().contains(cb7.translated(2 * step, 0)));
+        // The controls of the two steps keep their places (window units as laid out before).
+        const struct { const char* name; int x, y, w, h; } kept[] = {
+            {"cb_1", 352, 228, 494, 112}, {"cb_2", 352, 460, 494, 112}, {"cb_3", 878, 744, 507, 112},
+            {"cb_4", 1390, 224, 494, 112}, {"cb_5", 1390, 452, 494, 112}, {"st_1", 1769, 848, 466, 64}};
+        for (const auto& k : kept)
+            QCOMPARE(test::child<QWidget>(w, k.name)->pos(), QPoint(ui::unitsToPixelsX(k.x), ui::unitsToPixelsY(k.y)));
         auto* st1 = test::child<QLabel>(w, "st_1");
         QCOMPARE(st1->text(), QStringLiteral("测试版2007年10月"));
         QCOMPARE(st1->font().pointSize(), 8);
@@ -70,7 +90,8 @@ private slots:
     // Every control of every window lies wholly inside its window.
     void everyControlIsInsideItsWindow() {
         QWidget* windows[] = {ui::ref<win_main>().open(), ui::ref<win_zsjs>().open(), ui::ref<win_bsjs>().open(),
-                              ui::ref<win_bcsj_gj>().open(), ui::ref<win_bcsj_xql>().open()};
+                              ui::ref<win_bcsj_gj>().open(), ui::ref<win_bcsj_xql>().open(), ui::ref<win_dmb>().open(),
+                              ui::ref<win_kccx>().open()};
         for (QWidget* w : windows) {
             const QRect inside = w->rect();
             for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -90,7 +111,7 @@ private slots:
         win_main* w = ui::ref<win_main>().open();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // The stored size is the whole window, frame included, as is its position.
-        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1240)));
+        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1300)));
         const QPoint centre = w->frameGeometry().center();
         QVERIFY(qAbs(centre.x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(centre.y() - screen.center().y()) <= 2);
@@ -113,6 +134,10 @@ private slots:
         test::child<QPushButton>(w, "cb_5")->click();
         test::child<QPushButton>(w, "cb_8")->click();
         test::child<QPushButton>(w, "cb_9")->click();
+        test::child<QPushButton>(w, "cb_6")->click();
+        test::child<QPushButton>(w, "cb_7")->click();
+        QCOMPARE(ui::ref<win_dmb>().get()->windowTitle(), QStringLiteral("代码表维护"));
+        QCOMPARE(ui::ref<win_kccx>().get()->windowTitle(), QStringLiteral("库存查询"));
         QVERIFY(ui::ref<win_bsjs>().isOpen());
         QVERIFY(ui::ref<win_bq>().isOpen());
         QVERIFY(ui::ref<win_pd>().isOpen());

@@ -25,4 +25,15 @@ bool ScriptedDialogs::fileOpen(QWidget*, const QString& title, QString& pathName
     return true;
 }
 
+bool ScriptedDialogs::fileSave(QWidget*, const QString& title, QString& pathName, const QString& suggestedPath,
+                               const QStringList& filters) {
+    lastTitle = title;
+    lastSuggestedPath = suggestedPath;
+    lastSaveFilters = filters;
+    if (savePaths.empty()) return false;
+    pathName = savePaths.front();
+    savePaths.pop_front();
+    return !pathName.isEmpty();
+}
+
 }  // namespace vandra::test

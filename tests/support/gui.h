@@ -33,13 +33,23 @@ public:
     bool fileOpen(QWidget*, const QString& title, QString& pathName, QString& fileName, const QString& extension,
                   const QString& filter, const QString& folder) override;
 
+    // Answers from `savePaths` in turn (cancelled when none is queued or ""), and records what was offered.
+    bool fileSave(QWidget*, const QString& title, QString& pathName, const QString& suggestedPath,
+                  const QStringList& filters) override;
+
     // Queue the answer of the next file-open dialog: a full path, or "" to cancel.
     void chooseFile(const QString& path) { files.push_back(path); }
+    // Queue the answer of the next save dialog: a full path, or "" to cancel.
+    void chooseSavePath(const QString& path) { savePaths.push_back(path); }
 
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::deque<bool> answers;
     std::deque<QString> files;
+    std::deque<QString> savePaths;
+    // What the last save dialog offered.
+    QString lastSuggestedPath;
+    QStringList lastSaveFilters;
     // What the last file-open dialog was asked.
     QString lastTitle, lastExtension, lastFilter, lastFolder;
 };

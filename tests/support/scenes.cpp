@@ -17,6 +17,8 @@
 #include "win_bsjs.h"
 #include "tag_settings.h"
 #include "tag_windows.h"
+#include "win_dmb.h"
+#include "win_kccx.h"
 #include "win_main.h"
 #include "win_pd.h"
 #include "win_zsjs.h"
@@ -113,6 +115,30 @@ QWidget* openReception(ScriptedDialogs& dialogs, const char* file) {
     return w;
 }
 
+// The makers' table, whose names and addresses are the longest.
+QWidget* openCodeTables(ScriptedDialogs&) {
+    if (const QString failed = loadExampleCodeTables(); !failed.isEmpty()) throw std::runtime_error(failed.toStdString());
+    auto* w = new win_dmb;
+    w->openWindow();
+    child<QComboBox>(w, "ddlb_table")->setCurrentIndex(4);
+    return w;
+}
+
+// Both item tables searched by the widest dates and a sale state.
+QWidget* openStockSearch(ScriptedDialogs&) {
+    seedItems("gj");
+    seedItems("xql");
+    auto* w = new win_kccx;
+    w->openWindow();
+    child<QLineEdit>(w, "sle_rq1")->setText(QStringLiteral("2024-05-06"));
+    child<QLineEdit>(w, "sle_rq2")->setText(QStringLiteral("2026-12-12"));
+    for (QComboBox* list : w->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)) chooseWidest(list);
+    child<QPushButton>(w, "cb_1")->click();
+    // The number the next scan would search by, shown in its field.
+    child<QLineEdit>(w, "sle_zsh")->setText(QStringLiteral("GJ24050612"));
+    return w;
+}
+
 QWidget* openMain(ScriptedDialogs&) {
     auto* w = new win_main;
     w->openWindow();
@@ -180,6 +206,8 @@ const std::vector<Scene>& scenes() {
         {"win_bsjs", [](ScriptedDialogs& d) { return openReception<win_bsjs>(d, "gemstones.txt"); }},
         {"win_bcsj_gj", &openSupplement<win_bcsj_gj>},
         {"win_bcsj_xql", &openSupplement<win_bcsj_xql>},
+        {"win_dmb", &openCodeTables},
+        {"win_kccx", &openStockSearch},
         {"win_pd", &openStocktake},
         {"win_bq", &openTagPrint, false},
         {"win_bqsz", &openTagSettings, false},

@@ -20,7 +20,8 @@ struct Scene {
     bool hasGrid = true;                           // a work window with a grid dw_1
 };
 
-// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, win_pd, win_bq, win_bqsz, in that order.
+// win_main, win_zsjs, win_bsjs, win_bcsj_gj, win_bcsj_xql, win_dmb, win_kccx, win_pd, win_bq, win_bqsz,
+// in that order.
 const std::vector<Scene>& scenes();
 
 // What a scene test holds for each test function: a fresh database and

@@ -1,0 +1,168 @@
+// Stock search and export at full size: the items split over both item
+// tables, found through the search window by an inspection-date range that
+// holds them all, by a number's start and by scanner-style lookups of single
+// numbers; then the whole result written to a workbook and to a CSV file.
+// Each beside a plain SELECT of the same rows on the driver.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+#include "engine/dataview.h"
+#include "export/export_file.h"
+#include "measure.h"
+#include "raw_odbc.h"
+#include "stock_bench.h"
+#include "support/testdb.h"
+#include "ui/data_grid.h"
+#include "win_kccx.h"
+
+namespace vandra::bench {
+namespace {
+
+const char* kConnect = "DSN=ormul;UID=dba;PWD=73461";
+
+// Pendants get the items whose number ends in an even digit.
+bool splitOverBothTables() {
+    const std::string even = "substr(zsh, length(zsh), 1) IN ('0', '2', '4', '6', '8')";
+    const char* columns = "zsh, mc, pm, cl, zl, jj, jg, sj, sc, jyrq";
+    if (sqlca().execute(std::string("INSERT INTO gj (") + columns + ") SELECT zsh, bsmc, pm, cl, zl, jj, jg, sj, sc, jyrq FROM xql WHERE " + even) != 0 ||
+        sqlca().execute("DELETE FROM xql WHERE " + even) != 0 || sqlca().commit() != 0) {
+        std::fprintf(stderr, "split: %s\n", sqlca().sqlerrtext.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The plain SELECT: the same columns of both tables with the same condition, no layer of ours.
+std::string plainSelect(const std::string& condition) {
+    const char* both[][2] = {{"gj", "mc"}, {"xql", "bsmc"}};
+    std::string sql;
+    for (const auto& [table, name] : both)
+        sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT zsh, " + name +
+               ", pm, cl, zl, jj, jg, sj, sc, jyrq FROM " + table + " WHERE " + condition;
+    return sql;
+}
+
+long fetchAll(RawStatement& st) {
+    long n = 0;
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(st.handle(), &columns);
+    char buf[512];
+    while (SQLFetch(st.handle()) == SQL_SUCCESS) {
+        for (SQLSMALLINT i = 1; i <= columns; ++i) {
+            SQLLEN ind = 0;
+            SQLGetData(st.handle(), SQLUSMALLINT(i), SQL_C_CHAR, buf, sizeof buf, &ind);
+        }
+        ++n;
+    }
+    SQLCloseCursor(st.handle());
+    return n;
+}
+
+void search(win_kccx& w, const QString& number, const QString& how, const QString& from, const QString& to) {
+    w.findChild<QLineEdit*>("sle_zsh")->setText(number);
+    auto* fs = w.findChild<QComboBox*>("ddlb_fs");
+    fs->setCurrentIndex(fs->findText(how));
+    w.findChild<QLineEdit*>("sle_rq1")->setText(from);
+    w.findChild<QLineEdit*>("sle_rq2")->setText(to);
+    w.findChild<QPushButton*>("cb_1")->click();
+}
+
+}  // namespace
+
+bool benchStock(long rows) {
+    if (!splitOverBothTables()) return false;
+    win_kccx w;
+    w.openWindow();
+    ui::DataGrid* grid = w.findChild<ui::DataGrid*>("dw_1");
+    RawConnection c(kConnect);
+    const Dialect& dialect = sqlca().dialect();
+    const std::string inRange = dialect.comparable("jyrq", ColumnType::DateTime) + " >= " +
+                                dialect.comparable("?", ColumnType::DateTime) + " AND " +
+                                dialect.comparable("jyrq", ColumnType::DateTime) + " <= " +
+                                dialect.comparable("?", ColumnType::DateTime);
+
+    // Every item, by the inspection-date range.
+    const double rangeProgram = seconds([&] { search(w, {}, {}, "2024-01-01", "2024-01-31"); });
+    long plain = 0;
+    const double rangeBaseline = seconds([&] {
+        RawStatement st(c, plainSelect(inRange));
+        st.execute({"2024-01-01 00:00:00", "2024-01-31 23:59:59", "2024-01-01 00:00:00", "2024-01-31 23:59:59"},
+                    {true, true, true, true});
+        plain = fetchAll(st);
+    });
+    if (grid->rowcount() != rows || plain != rows) {
+        std::fprintf(stderr, "search found %ld and %ld of %ld rows: %s\n", grid->rowcount(), plain, rows,
+                     grid->lastError().c_str());
+        return false;
+    }
+    report("search range", rows, rangeProgram, rangeBaseline);
+    std::printf("%-16s %ld items found in %.3f s (plain SELECT %.3f s)\n", "search range", rows, rangeProgram,
+                rangeBaseline);
+
+    // The items whose number starts with ZS00001 (a thousand of them).
+    const double prefixProgram = seconds([&] { search(w, "ZS00001", "开头相同", {}, {}); });
+    const long prefixRows = grid->rowcount();
+    const double prefixBaseline = seconds([&] {
+        RawStatement st(c, plainSelect("zsh >= ? AND zsh < ?"));
+        st.execute({"ZS00001", "ZS00002", "ZS00001", "ZS00002"});
+        plain = fetchAll(st);
+    });
+    if (prefixRows != plain || prefixRows == 0) {
+        std::fprintf(stderr, "prefix search found %ld, plain %ld\n", prefixRows, plain);
+        return false;
+    }
+    report("search prefix", prefixRows, prefixProgram, prefixBaseline);
+
+    // Scanner lookups: a number typed and Enter, one item each.
+    const long lookups = std::min(rows, 500L);
+    auto* field = w.findChild<QLineEdit*>("sle_zsh");
+    w.findChild<QLineEdit*>("sle_rq1")->clear();
+    w.findChild<QLineEdit*>("sle_rq2")->clear();
+    w.findChild<QComboBox*>("ddlb_fs")->setCurrentIndex(0);
+    long hits = 0;
+    char number[16];
+    const double lookupProgram = seconds([&] {
+        for (long i = 0; i < lookups; ++i) {
+            std::snprintf(number, sizeof number, "ZS%08ld", (i * 7919) % rows);
+            field->setText(QString::fromLatin1(number));
+            QTest::keyClick(field, Qt::Key_Return);
+            hits += grid->rowcount();
+        }
+    });
+    long plainHits = 0;
+    const double lookupBaseline = seconds([&] {
+        RawStatement st(c, plainSelect("zsh = ?"));
+        for (long i = 0; i < lookups; ++i) {
+            std::snprintf(number, sizeof number, "ZS%08ld", (i * 7919) % rows);
+            st.execute({number, number});
+            plainHits += fetchAll(st);
+        }
+    });
+    if (hits != lookups || plainHits != lookups) {
+        std::fprintf(stderr, "lookups found %ld and %ld of %ld\n", hits, plainHits, lookups);
+        return false;
+    }
+    report("search number", lookups, lookupProgram, lookupBaseline);
+
+    // The whole result exported, beside the plain SELECT of the same rows.
+    search(w, {}, {}, "2024-01-01", "2024-01-31");
+    const std::string base = test::workDir() + "/stock";
+    for (const auto& [name, format, path] :
+         {std::tuple{"export xlsx", exporting::Format::Xlsx, base + ".xlsx"},
+          std::tuple{"export csv", exporting::Format::Csv, base + ".csv"}}) {
+        exporting::ExportOutcome outcome;
+        const double program = seconds([&] { outcome = exporting::exportView(grid->view(), path, format); });
+        if (!outcome.ok) {
+            std::fprintf(stderr, "%s: %s\n", name, outcome.detail.c_str());
+            return false;
+        }
+        report(name, rows, program, rangeBaseline);
+    }
+    return true;
+}
+
+}  // namespace vandra::bench
