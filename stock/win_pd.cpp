@@ -8,6 +8,7 @@
 #include "messages/problem_text.h"
 #include "ui/data_grid.h"
 #include "ui/dialogs.h"
+#include "ui/grid_export.h"
 #include "values/value.h"
 
 namespace vandra {
@@ -216,7 +217,12 @@ ui::DataGrid* win_pd::exportedGrid() const { return closed_ ? dw_2 : dw_1; }
 
 void win_pd::cb_2_clicked() { close(); }
 
-void win_pd::cb_export_clicked() { notice(QStringLiteral("导出尚未接通。")); }
+// The list on show goes out through the shared grid export: "盘点3未盘到" or "盘点3扫描记录".
+void win_pd::cb_export_clicked() {
+    const std::optional<Decimal>& shown = closed_ ? closed_ : pdh_;
+    const QString count = QStringLiteral("盘点") + (shown ? QString::fromStdString(shown->toPlainString()) : QString());
+    ui::exportGrid(this, *exportedGrid(), count + (closed_ ? QStringLiteral("未盘到") : QStringLiteral("扫描记录")));
+}
 
 void win_pd::notice(const QString& text) { ui::messagebox(this, kNotice, text); }
 
