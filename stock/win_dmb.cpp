@@ -85,7 +85,7 @@ void win_dmb::cb_3_clicked() {
         return notice(QString::fromStdString(*problem));
     ConnectionClaim claim(sqlca(), "存盘");
     if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
-    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(*why));
+    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(messages::fileFaultText(*why)));
     QString why;
     bool saved = saveOnce(claim, why);
     if (!saved && claim.recoverConnection()) saved = saveOnce(claim, why);  // the server dropped the connection

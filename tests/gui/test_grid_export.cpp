@@ -216,6 +216,7 @@ private slots:
     void everyGridOffersTheExport() {
         dialogs.reset();  // each scene brings its own
         for (int i = 1; i < int(test::scenes().size()); ++i) {
+            if (!test::scenes()[size_t(i)].hasGrid) continue;
             SceneFixture scenes;
             scenes.start();
             QWidget* window = scenes.open(i);

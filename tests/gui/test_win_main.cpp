@@ -63,18 +63,18 @@ private slots:
         QCOMPARE(gb1->title(), QStringLiteral("第1步:导入数据"));
         QCOMPARE(gb1->font().weight(), QFont::Bold);
         QCOMPARE(test::child<QGroupBox>(w, "gb_2")->title(), QStringLiteral("第2步:补充数据"));
-        // The stock group lies below everything else, its buttons inside, with
-        // room on their row for two more of the same size.
+        // The stock group lies below everything else, its four buttons inside it on one row.
         auto* gb3 = test::child<QGroupBox>(w, "gb_3");
         QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
+        const QStringList stockButtons = {"cb_6", "cb_7", "cb_8", "cb_9"};
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!c->objectName().isEmpty() && c != gb3 && c->objectName() != "cb_6" && c->objectName() != "cb_7")
+            if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()))
                 QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
-        const QRect cb6 = test::child<QPushButton>(w, "cb_6")->geometry();
-        const QRect cb7 = test::child<QPushButton>(w, "cb_7")->geometry();
-        QVERIFY(gb3->geometry().contains(cb6) && gb3->geometry().contains(cb7));
-        const int step = cb7.left() - cb6.left();
-        QVERIFY(gb3->geometry().contains(cb7.translated(2 * step, 0)));
+        for (const QString& name : stockButtons) {
+            const QRect b = test::child<QPushButton>(w, qPrintable(name))->geometry();
+            QVERIFY2(gb3->geometry().contains(b), qPrintable(name));
+            QCOMPARE(b.top(), test::child<QPushButton>(w, "cb_6")->geometry().top());
+        }
         // The controls of the two steps keep their places (window units as laid out before).
         const struct { const char* name; int x, y, w, h; } kept[] = {
             {"cb_1", 352, 228, 494, 112}, {"cb_2", 352, 460, 494, 112}, {"cb_3", 878, 744, 507, 112},
