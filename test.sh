@@ -31,4 +31,10 @@ done
 
 echo "=== fuzzing the import ==="
 bash "$VANDRA_ROOT/scripts/fuzz.sh" || status=1
+
+# The core cross-built for Windows and its tests under Wine.
+bash "$VANDRA_ROOT/scripts/windows_check.sh" || status=1
+
+# The Debian package built from build/, installed, started and removed.
+bash "$VANDRA_ROOT/scripts/package_check.sh" || status=1
 exit $status

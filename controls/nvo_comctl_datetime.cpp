@@ -126,13 +126,16 @@ std::int32_t nvo_comctl_datetime::of_getmcolor(std::int16_t icolor) {
     return send(ilhandle, dtm_getmccolor, icolor, 0);
 }
 
-// A null date-time asks for no date (GDT_NONE), which only a DTS_SHOWNONE picker accepts.
+// A null date-time asks for no date (GDT_NONE), which only a DTS_SHOWNONE
+// picker accepts. The picker answers TRUE for a valid date outside its range
+// but keeps its own date, so a date is read back: true only when it was taken.
 bool nvo_comctl_datetime::of_setdatetime(const NDateTime& adtdatetime) {
     if (!hasWindow()) return false;
     systemtime lpsystemtime;
     if (!adtdatetime) return sendmessagesystemtime(ilhandle, dtm_setsystemtime, gdt_none, lpsystemtime) != 0;
     of_getsystemtime(adtdatetime, lpsystemtime);
-    return sendmessagesystemtime(ilhandle, dtm_setsystemtime, gdt_valid, lpsystemtime) != 0;
+    if (sendmessagesystemtime(ilhandle, dtm_setsystemtime, gdt_valid, lpsystemtime) == 0) return false;
+    return of_getdatetime() == adtdatetime;
 }
 
 }  // namespace vandra

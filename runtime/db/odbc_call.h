@@ -2,8 +2,7 @@
 // The funnel every ODBC return code goes through: success (with or without
 // information) is done, SQL_NO_DATA is "not found", anything else is a
 // failure carrying the diagnostic records of the handle.
-#include <sql.h>
-#include <sqlext.h>
+#include "db/odbc_api.h"
 
 #include "db/db_error.h"
 

@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cctype>
 #include <cstring>
+#ifndef _WIN32
 #include <langinfo.h>
+#endif
 
 #include "db/odbc_call.h"
 
@@ -37,7 +39,11 @@ std::string connectStringOf(const std::string& dbparm) {
 
 }  // namespace
 
+// On Windows the driver manager reads narrow text in the process code page,
+// which only the application manifest can make UTF-8 (see the README); the C
+// library's locale plays no part there.
 void Transaction::ensureUtf8Locale() {
+#ifndef _WIN32
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     auto isUtf8 = [] {
         const char* cs = nl_langinfo(CODESET);
@@ -46,6 +52,7 @@ void Transaction::ensureUtf8Locale() {
     if (current && isUtf8()) return;
     if (std::setlocale(LC_CTYPE, "") && isUtf8()) return;
     if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C.utf8");
+#endif
 }
 
 // ---------------------------------------------------------------- Statement

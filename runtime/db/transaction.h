@@ -10,8 +10,7 @@
 // it runs inside a UnitOfWork (unit_of_work.h), which marks the connection
 // claimed while it lives, so one window's COMMIT or ROLLBACK never lands in
 // the middle of another window's work.
-#include <sql.h>
-#include <sqlext.h>
+#include "db/odbc_api.h"
 
 #include <memory>
 #include <optional>

@@ -1,8 +1,72 @@
 #include "engine/textdecode.h"
 
-#include <cerrno>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace vandra::engine {
+
+// GB18030 bytes to UTF-8; false on bytes that are not valid in it. The one
+// platform branch of the import: iconv here, the system's code pages on Windows.
+#ifdef _WIN32
+// Windows decodes GB18030 as code page 54936. A system without it (Wine)
+// falls back to code page 936, GBK, which every GBK file fits; invalid bytes
+// are refused either way (MB_ERR_INVALID_CHARS).
+class LineDecoder::Gb18030 {
+public:
+    Gb18030() : codePage_(::IsValidCodePage(54936) ? 54936 : 936) {}
+
+    bool convert(std::string_view in, std::string& out) {
+        out.clear();
+        if (in.empty()) return true;
+        const int length = static_cast<int>(in.size());
+        wide_.resize(in.size());
+        const int chars = ::MultiByteToWideChar(codePage_, MB_ERR_INVALID_CHARS, in.data(), length, wide_.data(),
+                                                static_cast<int>(wide_.size()));
+        if (chars <= 0) return false;
+        out.resize(size_t(chars) * 3);  // a UTF-16 unit never takes more than three UTF-8 bytes
+        const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide_.data(), chars, out.data(),
+                                                static_cast<int>(out.size()), nullptr, nullptr);
+        if (bytes <= 0) return false;
+        out.resize(size_t(bytes));
+        return true;
+    }
+
+private:
+    UINT codePage_;
+    std::wstring wide_;
+};
+#else
+class LineDecoder::Gb18030 {
+public:
+    Gb18030() : cd_(iconv_open("UTF-8", "GB18030")) {}
+    ~Gb18030() {
+        if (cd_ != iconv_t(-1)) iconv_close(cd_);
+    }
+
+    bool convert(std::string_view in, std::string& out) {
+        out.clear();
+        if (cd_ == iconv_t(-1)) return false;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        out.resize(in.size() * 2 + 4);  // a GB18030 character never takes more than twice its bytes in UTF-8
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char* dst = out.data();
+        size_t dstLeft = out.size();
+        if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) return false;
+        out.resize(out.size() - dstLeft);
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+#endif
 
 bool isValidUtf8(std::string_view s) {
     size_t i = 0;
@@ -50,12 +114,10 @@ FileEncoding detectEncoding(std::string_view bytes, size_t& bomSize) {
 }
 
 LineDecoder::LineDecoder(FileEncoding encoding) : encoding_(encoding) {
-    if (encoding_ == FileEncoding::Gbk) cd_ = iconv_open("UTF-8", "GB18030");
+    if (encoding_ == FileEncoding::Gbk) gb18030_ = std::make_unique<Gb18030>();
 }
 
-LineDecoder::~LineDecoder() {
-    if (cd_ != iconv_t(-1)) iconv_close(cd_);
-}
+LineDecoder::~LineDecoder() = default;
 
 bool LineDecoder::decode(std::string_view in, std::string& out) {
     out.clear();
@@ -64,16 +126,7 @@ bool LineDecoder::decode(std::string_view in, std::string& out) {
         out.assign(in);
         return true;
     }
-    if (cd_ == iconv_t(-1)) return false;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    out.resize(in.size() * 2 + 4);  // a GB18030 character never takes more than twice its bytes in UTF-8
-    char* src = const_cast<char*>(in.data());
-    size_t srcLeft = in.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) return false;
-    out.resize(out.size() - dstLeft);
-    return true;
+    return gb18030_->convert(in, out);
 }
 
 }  // namespace vandra::engine

@@ -1,8 +1,7 @@
 #pragma once
 // Decoding of import files: GBK (read as GB18030, its superset) or UTF-8
 // when the file starts with a byte-order mark or is valid UTF-8 throughout.
-#include <iconv.h>
-
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,8 +33,9 @@ public:
     FileEncoding encoding() const { return encoding_; }
 
 private:
+    class Gb18030;  // the platform's converter, open while the decoder lives
     FileEncoding encoding_;
-    iconv_t cd_ = iconv_t(-1);
+    std::unique_ptr<Gb18030> gb18030_;
 };
 
 }  // namespace vandra::engine

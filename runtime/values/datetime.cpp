@@ -29,7 +29,11 @@ bool readNumber(std::string_view s, size_t& pos, int minDigits, int maxDigits, i
 std::tm localNow() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &t);
+#else
     localtime_r(&t, &tm);
+#endif
     return tm;
 }
 

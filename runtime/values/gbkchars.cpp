@@ -1,6 +1,13 @@
 #include "values/gbkchars.h"
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <bitset>
 #include <cstdint>
@@ -13,6 +20,23 @@ using BmpSet = std::bitset<0x10000>;
 
 // The BMP characters the system's GBK converter takes, worked out once. It is
 // the same set PostgreSQL's GBK conversion takes (CP936, with the euro sign).
+#ifdef _WIN32
+// Code page 936 without best-fit: a character it would replace by a lookalike
+// or the default character is not GBK. Its user-defined areas map to the
+// Private Use Area, which the other converters have not: left out.
+std::unique_ptr<BmpSet> gbkCharacters() {
+    auto set = std::make_unique<BmpSet>();
+    for (uint32_t cp = 0; cp < 0x10000; ++cp) {
+        if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp >= 0xE000 && cp <= 0xF8FF)) continue;
+        const wchar_t in = static_cast<wchar_t>(cp);
+        char out[4];
+        BOOL usedDefault = FALSE;
+        const int n = ::WideCharToMultiByte(936, WC_NO_BEST_FIT_CHARS, &in, 1, out, sizeof out, nullptr, &usedDefault);
+        if (n > 0 && !usedDefault) set->set(cp);
+    }
+    return set;
+}
+#else
 std::unique_ptr<BmpSet> gbkCharacters() {
     auto set = std::make_unique<BmpSet>();
     const iconv_t cd = iconv_open("GBK", "UTF-32LE");
@@ -33,6 +57,7 @@ std::unique_ptr<BmpSet> gbkCharacters() {
     iconv_close(cd);
     return set;
 }
+#endif
 
 bool isGbk(uint32_t cp) {
     static const std::unique_ptr<BmpSet> set = gbkCharacters();

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <utility>
 
 #include "win32/date_field_edit.h"
 #include "win32/format_picture.h"
@@ -78,8 +79,9 @@ LRESULT DateTimePick::getSystemTime(SYSTEMTIME* st) const {
     return GDT_VALID;
 }
 
-// GDT_NONE clears the check box, which only a DTS_SHOWNONE picker has; a
-// date must be valid and inside the range, or the picker keeps its date.
+// GDT_NONE clears the check box, which only a DTS_SHOWNONE picker has. An
+// invalid date is refused; a valid one outside the range is answered TRUE
+// but not taken, as the system's picker does: the picker keeps its date.
 LRESULT DateTimePick::setSystemTime(WPARAM flag, const SYSTEMTIME* st) {
     if (flag == static_cast<WPARAM>(GDT_NONE)) {
         if (!noneBox_) return FALSE;
@@ -88,7 +90,8 @@ LRESULT DateTimePick::setSystemTime(WPARAM flag, const SYSTEMTIME* st) {
     }
     if (flag != static_cast<WPARAM>(GDT_VALID) || !st) return FALSE;
     const auto dt = fromSystemTime(*st);
-    if (!dt || *dt < edit_->minimumDateTime() || *dt > edit_->maximumDateTime()) return FALSE;
+    if (!dt) return FALSE;
+    if (*dt < edit_->minimumDateTime() || *dt > edit_->maximumDateTime()) return TRUE;
     edit_->setDateTime(*dt);
     if (noneBox_) noneBox_->setChecked(true);
     return TRUE;
@@ -103,8 +106,10 @@ LRESULT DateTimePick::getRange(SYSTEMTIME* st) const {
 }
 
 // Each flag sets its limit from its element; a missing flag removes the
-// limit. A limit that is no valid date-time, or a minimum after the maximum,
-// leaves the range as it was. The shown date moves into the new range.
+// limit. A limit that is no valid date-time leaves the range as it was; a
+// minimum after the maximum is taken with the two swapped, as the system's
+// picker does. The shown date moves into the new range (the system's picker
+// keeps a date outside it; the Qt editor cannot hold one).
 LRESULT DateTimePick::setRange(WPARAM flags, const SYSTEMTIME* st) {
     if (!st) return FALSE;
     QDateTime low = earliestPickable(), high = latestPickable();
@@ -118,7 +123,7 @@ LRESULT DateTimePick::setRange(WPARAM flags, const SYSTEMTIME* st) {
         if (!dt) return FALSE;
         high = std::min(*dt, high);
     }
-    if (low > high) return FALSE;
+    if (low > high) std::swap(low, high);
     edit_->setDateTimeRange(low, high);
     rangeFlags_ = static_cast<DWORD>(flags) & (GDTR_MIN | GDTR_MAX);
     return TRUE;

@@ -1,13 +1,9 @@
+// The Windows branch of the host functions that need no Qt: the instance
+// handle of the program and sizing a window, straight from USER32 and KERNEL32.
 #ifdef _WIN32
-#include <QWidget>
-
 #include "win32/host.h"
 
 namespace vandra::win32 {
-
-std::int32_t handleOf(QWidget* widget) {
-    return widget ? toLong(reinterpret_cast<HWND>(widget->winId())) : 0;
-}
 
 HINSTANCE applicationInstance() { return ::GetModuleHandleA(nullptr); }
 

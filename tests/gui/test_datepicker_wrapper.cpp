@@ -172,6 +172,11 @@ private slots:
         QCOMPARE(low, NDateTime(at(2004, 1, 1)));
         QCOMPARE(high, NDateTime(at(2004, 6, 30)));
 
+        // A date outside the range is answered TRUE but not taken: not reported as set.
+        QVERIFY(wrapper.of_setdatetime(at(2004, 3, 7)));
+        QVERIFY(!wrapper.of_setdatetime(at(2004, 7, 1)));
+        QCOMPARE(wrapper.of_getdatetime(), NDateTime(at(2004, 3, 7)));
+
         QVERIFY(wrapper.of_setrange(std::nullopt, std::nullopt));
         QCOMPARE(r.sent.back().wParam, WPARAM{0});
         QCOMPARE(wrapper.of_getrange(low, high), 0);

@@ -121,32 +121,37 @@ private slots:
         QVERIFY(!editOf(create(child | DTS_UPDOWN))->calendarPopup());
     }
 
+    // A valid date outside the range (before 1601 here) is answered TRUE but
+    // not taken, as the system's picker answers it.
     void setSystemTimeTakesOnlyValidDates_data() {
         QTest::addColumn<WPARAM>("flag");
         QTest::addColumn<SYSTEMTIME>("time");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("valid") << WPARAM(GDT_VALID) << st(2004, 3, 7, 13, 45, 10) << true;
-        QTest::newRow("milliseconds kept") << WPARAM(GDT_VALID) << st(2004, 3, 7, 13, 45, 10, 500) << true;
-        QTest::newRow("in the daylight-saving gap") << WPARAM(GDT_VALID) << st(2004, 3, 28, 2, 30) << true;
-        QTest::newRow("first day") << WPARAM(GDT_VALID) << st(1601, 1, 1) << true;
-        QTest::newRow("before 1601") << WPARAM(GDT_VALID) << st(1600, 12, 31) << false;
-        QTest::newRow("month 13") << WPARAM(GDT_VALID) << st(2004, 13, 1) << false;
-        QTest::newRow("30 February") << WPARAM(GDT_VALID) << st(2004, 2, 30) << false;
-        QTest::newRow("hour 24") << WPARAM(GDT_VALID) << st(2004, 3, 7, 24) << false;
-        QTest::newRow("no date without DTS_SHOWNONE") << WPARAM(GDT_NONE) << SYSTEMTIME{} << false;
-        QTest::newRow("unknown flag") << WPARAM(7) << st(2004, 3, 7) << false;
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("valid") << WPARAM(GDT_VALID) << st(2004, 3, 7, 13, 45, 10) << true << true;
+        QTest::newRow("milliseconds kept") << WPARAM(GDT_VALID) << st(2004, 3, 7, 13, 45, 10, 500) << true << true;
+        QTest::newRow("in the daylight-saving gap") << WPARAM(GDT_VALID) << st(2004, 3, 28, 2, 30) << true << true;
+        QTest::newRow("first day") << WPARAM(GDT_VALID) << st(1601, 1, 1) << true << true;
+        QTest::newRow("before 1601") << WPARAM(GDT_VALID) << st(1600, 12, 31) << true << false;
+        QTest::newRow("month 13") << WPARAM(GDT_VALID) << st(2004, 13, 1) << false << false;
+        QTest::newRow("30 February") << WPARAM(GDT_VALID) << st(2004, 2, 30) << false << false;
+        QTest::newRow("hour 24") << WPARAM(GDT_VALID) << st(2004, 3, 7, 24) << false << false;
+        QTest::newRow("millisecond 1000") << WPARAM(GDT_VALID) << st(2004, 3, 7, 0, 0, 0, 1000) << false << false;
+        QTest::newRow("no date without DTS_SHOWNONE") << WPARAM(GDT_NONE) << SYSTEMTIME{} << false << false;
+        QTest::newRow("unknown flag") << WPARAM(7) << st(2004, 3, 7) << false << false;
     }
     void setSystemTimeTakesOnlyValidDates() {
         QFETCH(WPARAM, flag);
         QFETCH(SYSTEMTIME, time);
-        QFETCH(bool, accepted);
+        QFETCH(bool, answer);
+        QFETCH(bool, taken);
         registerDateClasses();
         const HWND h = create();
         const QDateTime before = shownDateTime(h);
-        QCOMPARE(send(h, DTM_SETSYSTEMTIME, flag, &time) != 0, accepted);
+        QCOMPARE(send(h, DTM_SETSYSTEMTIME, flag, &time) != 0, answer);
         SYSTEMTIME got{};
         QCOMPARE(send(h, DTM_GETSYSTEMTIME, 0, &got), GDT_VALID);
-        QCOMPARE(*fromSystemTime(got), accepted ? *fromSystemTime(time) : before);
+        QCOMPARE(*fromSystemTime(got), taken ? *fromSystemTime(time) : before);
     }
 
     void showNoneClearsAndRestoresTheDate() {
@@ -184,7 +189,8 @@ private slots:
         QCOMPARE(QDate(range[0].wYear, range[0].wMonth, range[0].wDay), QDate(2004, 1, 1));
         QCOMPARE(QTime(range[1].wHour, range[1].wMinute, range[1].wSecond), QTime(23, 59, 59));
         const SYSTEMTIME outside = st(2005, 1, 1);
-        QVERIFY(!send(h, DTM_SETSYSTEMTIME, GDT_VALID, &outside));
+        QVERIFY(send(h, DTM_SETSYSTEMTIME, GDT_VALID, &outside));  // answered TRUE, not taken
+        QCOMPARE(shownDateTime(h).date().year(), 2004);
 
         // Only the maximum: element 0 is not read, and no minimum is reported.
         const SYSTEMTIME maxOnly[2] = {st(2010, 13, 40), st(2004, 6, 30)};
@@ -195,10 +201,15 @@ private slots:
         QVERIFY(send(h, DTM_SETSYSTEMTIME, GDT_VALID, &limits[0]));
 
         const SYSTEMTIME invalid[2] = {st(2004, 2, 30), st(2004, 6, 30)};
-        const SYSTEMTIME crossed[2] = {st(2004, 6, 30), st(2004, 1, 1)};
         QVERIFY(!send(h, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, invalid));
-        QVERIFY(!send(h, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, crossed));
         QCOMPARE(send(h, DTM_GETRANGE, 0, range), LRESULT(GDTR_MAX));
+
+        // Crossed limits are taken swapped.
+        const SYSTEMTIME crossed[2] = {st(2004, 6, 30), st(2004, 1, 1)};
+        QVERIFY(send(h, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, crossed));
+        QCOMPARE(send(h, DTM_GETRANGE, 0, range), LRESULT(GDTR_MIN | GDTR_MAX));
+        QCOMPARE(QDate(range[0].wYear, range[0].wMonth, range[0].wDay), QDate(2004, 1, 1));
+        QCOMPARE(QDate(range[1].wYear, range[1].wMonth, range[1].wDay), QDate(2004, 6, 30));
 
         QVERIFY(send(h, DTM_SETRANGE, 0, limits));  // no flags: no limits
         QCOMPARE(send(h, DTM_GETRANGE, 0, range), LRESULT{0});

@@ -20,16 +20,29 @@ std::string env(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-std::string pgDatabase() { return "vt_" + std::to_string(getpid()); }
+// VANDRA_TEST_PG_DATABASE names it instead where the data source is defined
+// outside the process (see writeIni).
+std::string pgDatabase() {
+    if (const char* given = std::getenv("VANDRA_TEST_PG_DATABASE"); given && *given) return given;
+    return "vt_" + std::to_string(getpid());
+}
 
 std::string pgServerPart() {
     return "Servername=" + env("VANDRA_PG_HOST", "/tmp") + ";Port=" + env("VANDRA_PG_PORT", "5432");
 }
 
+// On Windows data sources are defined outside the process (the registry, or
+// under Wine the host's ODBCINI that windows_check.sh writes before the start),
+// so there the file is not written.
 void writeIni(const std::string& body, const char* file = "odbc.ini") {
+#ifdef _WIN32
+    (void)body;
+    (void)file;
+#else
     const std::string path = workDir() + "/" + file;
     std::ofstream(path) << body;
     setenv("ODBCINI", path.c_str(), 1);
+#endif
 }
 
 void sqliteIni() {
@@ -66,8 +79,11 @@ const char* driverName() { return driver() == Driver::PostgreSQL ? "postgres" : 
 
 std::string connectParams() { return "ConnectString='DSN=ormul;UID=dba;PWD=73461'"; }
 
+// VANDRA_TEST_WORKDIR names the folder instead where the data source the
+// process cannot define itself points (see writeIni).
 std::string workDir() {
     static const std::string dir = [] {
+        if (const char* given = std::getenv("VANDRA_TEST_WORKDIR"); given && *given) return std::string(given);
         const fs::path p = fs::temp_directory_path() / ("vandra-test-" + std::to_string(getpid()));
         fs::create_directories(p);
         return p.string();
