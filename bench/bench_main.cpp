@@ -1,6 +1,9 @@
 // Measures the program's import, reception save, fetch, whole-column replace
-// with compute, grid save, grid memory, stock search and export, each beside a baseline doing the
-// same work with no layer of ours, in the same run. Usage: vandra_bench [rows]
+// with compute, grid save, grid memory, the shown grid, stock search and export, each beside a
+// baseline doing the same work with no layer of ours, in the same run.
+// Usage: vandra_bench [rows...] (100000). With several sizes each runs on a
+// fresh database, and the per-row cost of every workload at each later size
+// is printed divided by that at the first.
 #include <QApplication>
 #include <QPushButton>
 
@@ -10,6 +13,7 @@
 #include <iterator>
 
 #include "engine/dataview.h"
+#include "fluid_bench.h"
 #include "measure.h"
 #include "model/definitions.h"
 #include "raw_odbc.h"
@@ -106,15 +110,12 @@ size_t textBytes(const std::vector<std::vector<std::string>>& rows) {
     return n;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("VANDRA_SQLITE_SYNC", "FULL", 0);  // as the data source run.sh defines
-    QApplication app(argc, argv);
-    const long rows = argc > 1 ? std::atol(argv[1]) : 100000;
+// Every workload at `rows` rows on a fresh database; false on a failure.
+bool runAt(long rows) {
+    costs().size = rows;
     test::connectFresh();
     std::printf("vandra benchmark: %ld rows on %s\n", rows, test::driverName());
+    std::fflush(stdout);
 
     const std::string file = test::workDir() + "/diamonds.txt";
     writeDiamondFile(file, rows);
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
     const double importBaseline = seconds([&] { parsed = baselineImport(file); });
     if (dw->rowcount() != rows || long(parsed.size()) != rows) {
         std::fprintf(stderr, "import gave %ld rows: %s\n", dw->rowcount(), dw->lastError().c_str());
-        return 1;
+        return false;
     }
     report("import", rows, importProgram, importBaseline);
 
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     const QString summary = dialogs.messages.empty() ? QString() : dialogs.messages.back().text;
     if (!summary.startsWith(QStringLiteral("共存入%1条记录。").arg(rows))) {
         std::fprintf(stderr, "reception save: %s\n", qPrintable(summary));
-        return 1;
+        return false;
     }
     window->close();
     sqlca().execute("DELETE FROM xql");
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
     });
     if (fetched != rows || long(raw.size()) != rows) {
         std::fprintf(stderr, "fetch gave %ld rows: %s\n", fetched, grid->lastError().c_str());
-        return 1;
+        return false;
     }
     report("fetch", rows, fetchProgram, fetchBaseline);
 
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
     });
     if (saved != 1) {
         std::fprintf(stderr, "save failed: %s\n", grid->lastError().c_str());
-        return 1;
+        return false;
     }
     const double saveBaseline = seconds([&] { baselineSave(plain); });
     report("grid save", rows, saveProgram, saveBaseline);
@@ -201,6 +202,22 @@ int main(int argc, char** argv) {
     const size_t text = textBytes(raw);
     std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f   (resident growth during the fetch %.1f MB)\n",
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
+    record("memory", rows, double(gridBytes));
     grid.reset();
-    return benchStock(rows) ? 0 : 1;
+    return benchFluidGrid(rows) && benchStock(rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("VANDRA_SQLITE_SYNC", "FULL", 0);  // as the data source run.sh defines
+    QApplication app(argc, argv);
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty()) sizes.push_back(100000);
+    for (long rows : sizes)
+        if (rows <= 0 || !runAt(rows)) return 1;
+    for (size_t i = 1; i < sizes.size(); ++i) reportScaling(sizes[0], sizes[i]);
+    return 0;
 }

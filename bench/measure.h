@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace vandra::bench {
 
@@ -17,8 +19,11 @@ double seconds(F&& work) {
 }
 
 // Bytes of the heap in use: what live objects hold, whatever the allocator
-// keeps from the system.
-inline long long heapInUse() { return static_cast<long long>(mallinfo2().uordblks); }
+// keeps from the system; blocks large enough to be mapped on their own count too.
+inline long long heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+}
 
 // Resident set size of this process in bytes (VmRSS).
 inline long long residentBytes() {
@@ -35,12 +40,43 @@ inline long long residentBytes() {
     return 0;
 }
 
+// The cost per row of each workload at each size measured, for the scaling lines.
+// Costs are kept under the size of the run they belong to (`size`, set by
+// the benchmark before each run), divided by the rows each workload handled.
+struct Costs {
+    long long size = 0;
+    std::vector<std::string> order;
+    std::map<std::string, std::map<long long, double>> perRow;
+};
+inline Costs& costs() {
+    static Costs all;
+    return all;
+}
+inline void record(const std::string& workload, long long rows, double cost) {
+    Costs& c = costs();
+    if (!c.perRow.count(workload)) c.order.push_back(workload);
+    c.perRow[workload][c.size] = cost / double(rows);
+}
+
+// Per workload: the cost per row at `large` rows divided by that at `small`
+// (1.00 when the cost grows linearly with the rows).
+inline void reportScaling(long long small, long long large) {
+    std::printf("per-row cost at %lld rows / at %lld rows:\n", large, small);
+    for (const std::string& w : costs().order) {
+        const auto& at = costs().perRow[w];
+        if (at.count(small) && at.count(large) && at.at(small) > 0)
+            std::printf("  %-16s %5.2f\n", w.c_str(), at.at(large) / at.at(small));
+    }
+    std::fflush(stdout);
+}
+
 // One line per workload: both rates and their ratio.
 inline void report(const char* workload, long long rows, double programSeconds, double baselineSeconds) {
     const double program = rows / programSeconds, baseline = rows / baselineSeconds;
     std::printf("%-16s program %12.0f rows/s   baseline %12.0f rows/s   ratio %5.2f\n", workload, program, baseline,
                 program / baseline);
     std::fflush(stdout);
+    record(workload, rows, programSeconds);
 }
 
 }  // namespace vandra::bench
