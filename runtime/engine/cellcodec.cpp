@@ -1,5 +1,6 @@
 #include "engine/cellcodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -46,19 +47,67 @@ int threeWay(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Nulls as one item: nothing, a null, or a run.
+void putNulls(std::string& out, int n) {
+    if (n == 1) out.push_back(char(kNull));
+    else if (n > 1) out.push_back(char(kNullRun | n));
+}
+
 }  // namespace
+
+const uint8_t layout::kNullCell[1] = {kNull};
+
+// ------------------------------------------------------------------ arena
+
+const uint8_t* RowArena::place(std::string_view bytes) {
+    if (bytes.size() > left_ || !free_) {
+        const size_t size = std::max(kBlockBytes, bytes.size());
+        std::shared_ptr<uint8_t[]> block(new uint8_t[size]);
+        free_ = block.get();
+        left_ = size;
+        blocks_.push_back(std::move(block));
+    }
+    uint8_t* at = free_;
+    if (!bytes.empty()) std::memcpy(at, bytes.data(), bytes.size());
+    free_ += bytes.size();
+    left_ -= bytes.size();
+    return at;
+}
+
+void RowArena::share(const RowArena& other) {
+    if (&other != this) blocks_.insert(blocks_.end(), other.blocks_.begin(), other.blocks_.end());
+}
+
+void RowArena::clear() {
+    blocks_.clear();
+    free_ = nullptr;
+    left_ = 0;
+}
 
 // ------------------------------------------------------------------ encoding
 
-void RowEncoder::addNull() { bytes_.push_back(char(kNull)); }
+void RowEncoder::addNull() {
+    if (nullRun_ != SIZE_MAX) {
+        auto& tag = reinterpret_cast<uint8_t&>(bytes_[nullRun_]);
+        const int n = tag == kNull ? 1 : tag & kMaxNullRun;
+        if (n < kMaxNullRun) {
+            tag = uint8_t(kNullRun | (n + 1));
+            return;
+        }
+    }
+    nullRun_ = bytes_.size();
+    bytes_.push_back(char(kNull));
+}
 
 void RowEncoder::addText(std::string_view text) {
+    nullRun_ = SIZE_MAX;
     bytes_.push_back(char(kText));
     putVarint(bytes_, text.size());
     bytes_.append(text);
 }
 
 void RowEncoder::addDecimal(const Decimal& d) {
+    nullRun_ = SIZE_MAX;
     const __int128 u = d.units();
     if (u >= INT64_MIN && u <= INT64_MAX) {
         bytes_.push_back(char(kSmallDecimal));
@@ -72,6 +121,7 @@ void RowEncoder::addDecimal(const Decimal& d) {
 }
 
 void RowEncoder::addDateTime(const DateTime& t) {
+    nullRun_ = SIZE_MAX;
     bytes_.push_back(char(kDateTime));
     const uint64_t v = packDateTime(t);
     for (int i = 0; i < 5; ++i) bytes_.push_back(char(uint8_t(v >> (8 * i))));
@@ -85,6 +135,11 @@ void RowEncoder::add(const Value& v) {
 }
 
 void RowEncoder::addEncoded(const uint8_t* cell) {
+    if (*cell == kNull || isNullRun(*cell)) {
+        for (int n = itemColumns(cell); n > 0; --n) addNull();
+        return;
+    }
+    nullRun_ = SIZE_MAX;
     bytes_.append(reinterpret_cast<const char*>(cell), size_t(nextCell(cell) - cell));
 }
 
@@ -97,18 +152,33 @@ RowBytes allocateBytes(size_t size) {
 RowBytes RowEncoder::take() {
     RowBytes row = allocateBytes(bytes_.size());
     std::memcpy(row.get(), bytes_.data(), bytes_.size());
-    bytes_.clear();
+    clear();
+    return row;
+}
+
+const uint8_t* RowEncoder::placeIn(RowArena& arena) {
+    const uint8_t* row = arena.place(bytes_);
+    clear();
     return row;
 }
 
 // ------------------------------------------------------------------ decoding
 
 const uint8_t* cellAt(const uint8_t* row, int column) {
-    for (int i = 0; i < column; ++i) row = nextCell(row);
-    return row;
+    for (;;) {
+        const int n = itemColumns(row);
+        if (column < n) return n > 1 ? kNullCell : row;
+        column -= n;
+        row = nextCell(row);
+    }
 }
 
-size_t rowSize(const uint8_t* row, int columns) { return size_t(cellAt(row, columns) - row); }
+size_t rowSize(const uint8_t* row, int columns) {
+    const uint8_t* p = row;
+    for (int c = 0; c < columns; c += itemColumns(p), p = nextCell(p)) {
+    }
+    return size_t(p - row);
+}
 
 bool cellIsNull(const uint8_t* cell) { return *cell == kNull; }
 
@@ -190,23 +260,38 @@ std::string_view encodeCell(const Value& v) {
     return cell.bytes();
 }
 
-void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with) {
+void spliceBytes(uint8_t*& block, size_t size, size_t at, size_t oldSize, std::string_view with) {
     const size_t tail = size - at - oldSize, newSize = size - oldSize + with.size();
     if (with.size() > oldSize) {
-        void* grown = std::realloc(block.get(), newSize);
+        void* grown = std::realloc(block, newSize);
         if (!grown) throw std::bad_alloc();
-        block.release();
-        block.reset(static_cast<uint8_t*>(grown));
+        block = static_cast<uint8_t*>(grown);
     }
-    uint8_t* p = block.get();
+    uint8_t* p = block;
     if (with.size() != oldSize) std::memmove(p + at + with.size(), p + at + oldSize, tail);
     std::memcpy(p + at, with.data(), with.size());
     if (with.size() < oldSize) {  // give the freed bytes back; shrinking never fails
-        if (void* shrunk = std::realloc(p, newSize ? newSize : 1)) {
-            block.release();
-            block.reset(static_cast<uint8_t*>(shrunk));
-        }
+        if (void* shrunk = std::realloc(p, newSize ? newSize : 1)) block = static_cast<uint8_t*>(shrunk);
     }
+}
+
+void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with) {
+    uint8_t* p = block.release();
+    try {
+        spliceBytes(p, size, at, oldSize, with);
+    } catch (...) {
+        block.reset(p);
+        throw;
+    }
+    block.reset(p);
+}
+
+std::string splitNullRun(int run, int inRun, std::string_view cell) {
+    std::string out;
+    putNulls(out, inRun);
+    out.append(cell);
+    putNulls(out, run - inRun - 1);
+    return out;
 }
 
 RowBytes copyRow(const uint8_t* row, int columns) {

@@ -1,15 +1,17 @@
 #pragma once
-// Compact byte encoding of the cells of one row. A row is one heap block in
+// Compact byte encoding of the cells of one row. A row is one run of bytes in
 // which the cells follow each other: a tag byte, then a payload whose size
-// depends on the value (a null takes one byte, a short text its length plus
-// two). This keeps a grid of 100,000 rows near the size of its text, where a
-// std::variant per cell would cost 48 bytes even for a null.
+// depends on the value (a short text takes its length plus two). Nulls next
+// to each other share one byte: an item fresh from the reception has most of
+// its columns empty. This keeps a grid of a million rows near the size of its
+// text, where a std::variant per cell would cost 48 bytes even for a null.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "values/value.h"
 
@@ -24,6 +26,24 @@ struct FreeBytes {
 using RowBytes = std::unique_ptr<uint8_t, FreeBytes>;
 RowBytes allocateBytes(size_t size);
 
+// Large blocks that the bytes of many rows are placed in one after another,
+// so that a fetched row costs its bytes and no allocation of its own. Rows
+// placed here never change in place (a change copies the row out first); the
+// blocks live as long as any arena that placed or shares them.
+class RowArena {
+public:
+    const uint8_t* place(std::string_view bytes);
+    // Keeps `other`'s blocks alive too (rows placed there moved to our holder).
+    void share(const RowArena& other);
+    void clear();
+
+private:
+    static constexpr size_t kBlockBytes = 256 * 1024;
+    std::vector<std::shared_ptr<uint8_t[]>> blocks_;
+    uint8_t* free_ = nullptr;  // in the last block this arena made itself
+    size_t left_ = 0;
+};
+
 // Appends encoded cells; take() hands out the finished row block.
 class RowEncoder {
 public:
@@ -34,17 +54,30 @@ public:
     void addNull();
     void addEncoded(const uint8_t* cell);  // copies a cell already encoded
     RowBytes take();
-    void clear() { bytes_.clear(); }
+    // The finished row placed in `arena`.
+    const uint8_t* placeIn(RowArena& arena);
+    void clear() {
+        bytes_.clear();
+        nullRun_ = SIZE_MAX;
+    }
     const std::string& bytes() const { return bytes_; }
 
 private:
     std::string bytes_;
+    size_t nullRun_ = SIZE_MAX;  // where the nulls just added are counted
 };
 
 // The byte layout of a cell. Stepping over cells is what every read and
 // write of a row does first, so it is inline.
 namespace layout {
 enum Tag : uint8_t { kNull = 0, kText = 1, kSmallDecimal = 2, kBigDecimal = 3, kDateTime = 4 };
+// 0x40 | n: n nulls in a row (2 to 63), one byte for all of them.
+constexpr uint8_t kNullRun = 0x40, kMaxNullRun = 0x3F;
+inline bool isNullRun(uint8_t tag) { return (tag & 0xC0) == kNullRun; }
+// The columns an item of a row covers: a run of nulls several, a cell one.
+inline int itemColumns(const uint8_t* item) { return isNullRun(*item) ? *item & kMaxNullRun : 1; }
+// The one-byte null a column inside a run of nulls reads as.
+extern const uint8_t kNullCell[1];
 
 inline uint64_t getVarint(const uint8_t*& p) {
     uint64_t v = 0;
@@ -69,14 +102,16 @@ inline const uint8_t* nextCell(const uint8_t* p) {
             return p;
         case kBigDecimal: return p + 1 + sizeof(__int128);
         case kDateTime: return p + 5;
-        default: return p;
+        default: return p;  // a null or a run of nulls
     }
 }
 
+// Bytes of a cell, or of a run of nulls.
 inline size_t cellSize(const uint8_t* cell) { return size_t(nextCell(cell) - cell); }
 
-// Reading one encoded cell.
-const uint8_t* cellAt(const uint8_t* row, int column);  // column 0-based
+// Reading one encoded cell of a row (column 0-based); a column inside a run
+// of nulls reads as kNullCell.
+const uint8_t* cellAt(const uint8_t* row, int column);
 size_t rowSize(const uint8_t* row, int columns);
 bool cellIsNull(const uint8_t* cell);
 Value decodeCell(const uint8_t* cell);
@@ -92,9 +127,13 @@ int compareCells(const uint8_t* a, const uint8_t* b);
 
 // The encoding of one value, valid until the next call on this thread.
 std::string_view encodeCell(const Value& v);
-// Replaces `oldSize` bytes at `at` of a block of `size` bytes by `with`,
-// moving what follows; the block is reallocated only when its size changes.
+// Replaces `oldSize` bytes at `at` of a malloc block of `size` bytes by
+// `with`, moving what follows; the block is reallocated only when its size changes.
+void spliceBytes(uint8_t*& block, size_t size, size_t at, size_t oldSize, std::string_view with);
 void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with);
+// The bytes of one encoded cell, or nulls as a run: what replaces a run of
+// `run` nulls when column `inRun` of it takes the cell `cell`.
+std::string splitNullRun(int run, int inRun, std::string_view cell);
 RowBytes copyRow(const uint8_t* row, int columns);
 
 }  // namespace vandra::engine

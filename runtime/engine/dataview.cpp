@@ -45,14 +45,14 @@ struct DataView::Impl {
         if (validColumn(column)) error.column = def->labelOf(def->columns[size_t(column)].name);
         return -1;
     }
-    void resetRows(std::vector<StoredRow> fresh);
+    void resetRows(RowBatch fresh);
     long fetchAll(const Query& query);
     long retrieveIn(const Query& query);
     void makeChildren();
     void retrieveChildren();
 };
 
-void DataView::Impl::resetRows(std::vector<StoredRow> fresh) {
+void DataView::Impl::resetRows(RowBatch fresh) {
     rows.replace(std::move(fresh));
     deleted.clear();
     rows.sortBy(sortColumns);
@@ -149,7 +149,7 @@ long DataView::Impl::retrieveIn(const Query& query) {
 
 // Reads the rows, then the drop-down lists; the rows held stay on failure.
 long DataView::Impl::fetchAll(const Query& query) {
-    std::vector<StoredRow> fresh;
+    RowBatch fresh;
     if (fetchQuery(*tx, *def, query, fresh, progress) < 0) {
         error = Problem{.kind = Problem::Kind::FetchFailed, .db = tx->lastError()};
         return -1;
@@ -241,7 +241,7 @@ long DataView::insertrow() {
     RowEncoder e;
     for (size_t c = 0; c < d->def->columns.size(); ++c) e.addNull();
     const size_t first = d->rows.size();
-    d->rows.push({e.take(), nullptr, 0, true});
+    d->rows.push(StoredRow::owned(e.take(), true));
     d->totals.addRows(d->rows, first);
     d->notify([&](DataViewListener& l) { l.rowsAppended(long(first) + 1, 1); });
     return long(first) + 1;
@@ -250,7 +250,7 @@ long DataView::insertrow() {
 int DataView::deleterow(long row) {
     if (!d->validRow(row)) return -1;
     StoredRow taken = d->rows.take(size_t(row - 1));
-    if (!taken.appended) d->deleted.push(std::move(taken));
+    if (!taken.appended()) d->deleted.push(std::move(taken));
     d->totals.recompute(d->rows);
     d->notify([](DataViewListener& l) { l.rowsReset(); });
     d->notify([](DataViewListener& l) { l.totalsChanged(); });
@@ -279,7 +279,7 @@ int DataView::resetupdate() {
 bool DataView::isModified(long row) const {
     if (!d->validRow(row)) return false;
     const StoredRow& r = d->rows.row(size_t(row - 1));
-    return r.modified != 0 || r.appended;
+    return r.modified() != 0 || r.appended();
 }
 
 bool DataView::isModified(long row, ColumnIndex column) const {
@@ -294,10 +294,10 @@ long DataView::modifiedCount() const {
 
 long DataView::importfile(const std::string& path) {
     if (!d->ready(false)) return -1;
-    std::vector<StoredRow> added;
+    RowBatch added;
     if (!importRows(path, *d->def, added, d->error)) return -1;
     const size_t first = d->rows.size();
-    const long count = long(added.size());
+    const long count = long(added.rows.size());
     d->rows.append(added);
     d->totals.addRows(d->rows, first);
     if (count > 0) d->notify([&](DataViewListener& l) { l.rowsAppended(long(first) + 1, count); });
@@ -306,7 +306,7 @@ long DataView::importfile(const std::string& path) {
 }
 
 struct DataView::Snapshot {
-    std::vector<StoredRow> rows, deleted;
+    RowBatch rows, deleted;
 };
 
 std::shared_ptr<DataView::Snapshot> DataView::snapshot() const {

@@ -48,7 +48,7 @@ public:
     BlockReader(Transaction& tx, const Definition& def, const WorkProgress& progress)
         : tx_(tx), def_(def), progress_(progress) {}
 
-    bool read(const Query& query, std::vector<StoredRow>& out, bool& truncated) {
+    bool read(const Query& query, RowBatch& out, bool& truncated) {
         const Dialect::CursorSql cursor = tx_.dialect().cursorFor(query.sql, kCursorRows);
         if (!cursor.empty()) return readThroughCursor(cursor, query, out, truncated);
         auto st = tx_.prepare(query.sql);
@@ -63,7 +63,7 @@ public:
 private:
     // The result in parts of kCursorRows rows, so that neither the driver nor
     // the server's answer ever holds more than one part.
-    bool readThroughCursor(const Dialect::CursorSql& cursor, const Query& query, std::vector<StoredRow>& out,
+    bool readThroughCursor(const Dialect::CursorSql& cursor, const Query& query, RowBatch& out,
                            bool& truncated) {
         auto declare = tx_.prepare(cursor.declare);
         if (!declare->prepared() || declare->execute(query.types, query.params) < 0) return false;
@@ -87,7 +87,7 @@ private:
     }
 
     // Reads one result's rows in blocks; their number, or -1.
-    long readResult(SQLHSTMT h, std::vector<StoredRow>& out, bool& truncated) {
+    long readResult(SQLHSTMT h, RowBatch& out, bool& truncated) {
         long rows = 0;
         for (;;) {
             const SQLRETURN rc = SQLFetch(h);
@@ -95,7 +95,7 @@ private:
             if (tx_.record(rc, SQL_HANDLE_STMT, h) != 0) return -1;
             if (!takeBlock(out)) return truncated = true, -1;
             rows += long(fetched_);
-            report(progress_, long(out.size()), 0);
+            report(progress_, long(out.rows.size()), 0);
         }
     }
 
@@ -119,7 +119,7 @@ private:
         return true;
     }
 
-    bool takeBlock(std::vector<StoredRow>& out) {
+    bool takeBlock(RowBatch& out) {
         for (SQLULEN r = 0; r < fetched_; ++r) {
             for (size_t c = 0; c < def_.columns.size(); ++c) {
                 const SQLLEN len = lengths_[c][r];
@@ -131,7 +131,7 @@ private:
                 const char* text = buffers_[c].data() + size_t(sizes_[c]) * r;
                 addFetched(encoder_, def_.columns[c].type, {text, size_t(len)});
             }
-            out.push_back({encoder_.take(), nullptr, 0, false});
+            out.rows.push_back(StoredRow::placed(encoder_.placeIn(out.arena), false));
         }
         return true;
     }
@@ -147,7 +147,7 @@ private:
 };
 
 // One value at a time: slower, but no value is too long for it.
-bool readByCell(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+bool readByCell(Transaction& tx, const Definition& def, const Query& query, RowBatch& out,
                 const WorkProgress& progress) {
     auto st = tx.prepare(query.sql);
     if (!st->prepared() || st->execute(query.types, query.params) < 0) return false;
@@ -159,8 +159,8 @@ bool readByCell(Transaction& tx, const Definition& def, const Query& query, std:
             if (text) addFetched(e, def.columns[c].type, *text);
             else e.addNull();
         }
-        out.push_back({e.take(), nullptr, 0, false});
-        if (out.size() % 256 == 0) report(progress, long(out.size()), 0);
+        out.rows.push_back(StoredRow::placed(e.placeIn(out.arena), false));
+        if (out.rows.size() % 256 == 0) report(progress, long(out.rows.size()), 0);
     }
     if (tx.sqlcode < 0) return false;
     tx.clearStatus();
@@ -170,8 +170,8 @@ bool readByCell(Transaction& tx, const Definition& def, const Query& query, std:
 }  // namespace
 
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-               std::vector<StoredRow>& out, const WorkProgress& progress) {
-    out.clear();
+               RowBatch& out, const WorkProgress& progress) {
+    out = {};
     if (arguments.size() != def.arguments.size()) {
         // ODBC's own state for a wrong number of parameters.
         tx.sqlcode = -1;
@@ -182,14 +182,14 @@ long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>&
     return fetchQuery(tx, def, {selectSql(def, tx.dialect()), argumentTypes(def), arguments}, out, progress);
 }
 
-long fetchQuery(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+long fetchQuery(Transaction& tx, const Definition& def, const Query& query, RowBatch& out,
                 const WorkProgress& progress) {
-    out.clear();
+    out = {};
     bool truncated = false;
-    if (BlockReader(tx, def, progress).read(query, out, truncated)) return long(out.size());
+    if (BlockReader(tx, def, progress).read(query, out, truncated)) return long(out.rows.size());
     if (!truncated) return -1;
-    out.clear();
-    return readByCell(tx, def, query, out, progress) ? long(out.size()) : -1;
+    out = {};
+    return readByCell(tx, def, query, out, progress) ? long(out.rows.size()) : -1;
 }
 
 }  // namespace vandra::engine

@@ -12,7 +12,7 @@ namespace vandra::engine {
 // Runs the definition's SELECT with the given arguments and reads every row.
 // Returns the number of rows, or -1 with the driver's text in the transaction.
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
-               std::vector<StoredRow>& out, const WorkProgress& progress = {});
+               RowBatch& out, const WorkProgress& progress = {});
 
 // A query of the caller's whose result columns are the definition's, in order.
 struct Query {
@@ -22,7 +22,7 @@ struct Query {
 };
 
 // Runs `query` and reads every row as the definition's columns.
-long fetchQuery(Transaction& tx, const Definition& def, const Query& query, std::vector<StoredRow>& out,
+long fetchQuery(Transaction& tx, const Definition& def, const Query& query, RowBatch& out,
                 const WorkProgress& progress = {});
 
 }  // namespace vandra::engine

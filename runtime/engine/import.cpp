@@ -26,7 +26,7 @@ public:
         : def_(def), decoder_(encoding), error_(error) {}
 
     // Converts one line (without its line end) into a row.
-    bool read(size_t line, std::string_view raw, std::vector<StoredRow>& out) {
+    bool read(size_t line, std::string_view raw, RowBatch& out) {
         if (!decoder_.decode(raw, text_)) {
             error_ = Problem{.kind = Problem::Kind::LineNotDecodable, .line = line,
                              .utf8 = decoder_.encoding() != FileEncoding::Gbk};
@@ -45,7 +45,7 @@ public:
                                  .column = def_.labelOf(def_.columns[c].name), .text = excerpt(fields_[c])};
                 return false;
             }
-        out.push_back({encoder_.take(), nullptr, 0, true});
+        out.rows.push_back(StoredRow::placed(encoder_.placeIn(out.arena), true));
         return true;
     }
 
@@ -100,9 +100,9 @@ private:
 
 }  // namespace
 
-bool importRows(const std::string& path, const Definition& def, std::vector<StoredRow>& out,
+bool importRows(const std::string& path, const Definition& def, RowBatch& out,
                 Problem& error) {
-    out.clear();
+    out = {};
     error = {};
     std::string bytes;
     if (!readWholeFile(path, bytes)) {
@@ -121,7 +121,7 @@ bool importRows(const std::string& path, const Definition& def, std::vector<Stor
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         if (raw.empty()) continue;
         if (!reader.read(line, raw, out)) {
-            out.clear();
+            out = {};
             return false;
         }
     }

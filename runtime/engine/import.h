@@ -13,7 +13,7 @@ namespace vandra::engine {
 // by one tab; LF or CRLF; blank lines skipped; an empty field is null. All or
 // nothing: on the first bad line `out` stays empty and `error` names the
 // line, the column label and the text.
-bool importRows(const std::string& path, const Definition& def, std::vector<StoredRow>& out,
+bool importRows(const std::string& path, const Definition& def, RowBatch& out,
                 Problem& error);
 
 }  // namespace vandra::engine

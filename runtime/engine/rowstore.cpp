@@ -4,58 +4,18 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace vandra::engine {
-
-void RowStore::setColumns(int columns) {
-    columns_ = columns;
-    clear();
-}
-
-void RowStore::clear() {
-    rows_.clear();
-    forgetOffsets();
-}
-
-void RowStore::replace(std::vector<StoredRow> rows) {
-    rows_ = std::move(rows);
-    forgetOffsets();
-}
-
-void RowStore::append(std::vector<StoredRow>& rows) {
-    rows_.reserve(rows_.size() + rows.size());
-    for (auto& r : rows) rows_.push_back(std::move(r));
-    rows.clear();
-}
-
-void RowStore::push(StoredRow row) { rows_.push_back(std::move(row)); }
-
-StoredRow RowStore::take(size_t row) {
-    StoredRow taken = std::move(rows_[row]);
-    rows_.erase(rows_.begin() + ptrdiff_t(row));
-    forgetOffsets();
-    return taken;
-}
-
-size_t RowStore::offset(size_t row, int column) const {
-    if (offsetRow_ != row) {
-        offsetRow_ = row;
-        offsetsKnown_ = 1;
-        offsets_[0] = 0;
-    }
-    const uint8_t* bytes = rows_[row].current.get();
-    for (; offsetsKnown_ <= column; ++offsetsKnown_)
-        offsets_[offsetsKnown_] = offsets_[offsetsKnown_ - 1] + cellSize(bytes + offsets_[offsetsKnown_ - 1]);
-    return offsets_[column];
-}
-
-// The cells after `column` moved by `delta` bytes.
-void RowStore::shiftOffsets(size_t row, int column, ptrdiff_t delta) {
-    if (offsetRow_ != row) return;
-    for (int c = column + 1; c < offsetsKnown_; ++c) offsets_[c] = size_t(ptrdiff_t(offsets_[c]) + delta);
-}
-
 namespace {
+
+constexpr size_t kFlagBytes = sizeof(uint64_t);
+
+uint64_t flagsOf(const uint8_t* changes) {
+    uint64_t m = 0;
+    if (changes) std::memcpy(&m, changes, kFlagBytes);
+    return m;
+}
 
 // Walks the kept retrieved cells: `count` entries of a column byte and a cell.
 const uint8_t* findOriginal(const uint8_t* kept, int count, int column) {
@@ -64,64 +24,214 @@ const uint8_t* findOriginal(const uint8_t* kept, int count, int column) {
     return nullptr;
 }
 
-size_t originalSize(const uint8_t* kept, int count) {
-    const uint8_t* end = kept;
-    for (int i = 0; i < count; ++i) end = nextCell(end + 1);
-    return size_t(end - kept);
+// Bytes of a changes block: the flags and the kept cells of a retrieved row.
+size_t changesSize(const uint8_t* changes, bool appended) {
+    if (!changes) return 0;
+    const uint8_t* end = changes + kFlagBytes;
+    if (!appended)
+        for (int i = std::popcount(flagsOf(changes)); i > 0; --i) end = nextCell(end + 1);
+    return size_t(end - changes);
 }
 
-// Adds the retrieved cell of `column` after the `count` cells kept so far.
-void keepOriginal(RowBytes& kept, int count, int column, const uint8_t* cell) {
-    thread_local std::string entry;
-    entry.assign(1, char(uint8_t(column)));
-    entry.append(reinterpret_cast<const char*>(cell), cellSize(cell));
-    const size_t size = kept ? originalSize(kept.get(), count) : 0;
-    spliceBytes(kept, size, size, 0, entry);
+uint8_t* copyBytes(const uint8_t* from, size_t size) {
+    RowBytes copy = allocateBytes(size);
+    if (size) std::memcpy(copy.get(), from, size);
+    return copy.release();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ one row
+
+StoredRow StoredRow::placed(const uint8_t* cells, bool appended) {
+    StoredRow r;
+    r.cells_ = const_cast<uint8_t*>(cells);
+    r.placed_ = true;
+    r.appended_ = appended;
+    return r;
+}
+
+StoredRow StoredRow::owned(RowBytes cells, bool appended) {
+    StoredRow r;
+    r.cells_ = cells.release();
+    r.appended_ = appended;
+    return r;
+}
+
+StoredRow& StoredRow::operator=(StoredRow&& other) noexcept {
+    if (this != &other) {
+        release();
+        changes_ = std::exchange(other.changes_, nullptr);
+        cells_ = std::exchange(other.cells_, nullptr);
+        appended_ = other.appended_;
+        placed_ = other.placed_;
+    }
+    return *this;
+}
+
+void StoredRow::release() {
+    std::free(changes_);
+    if (!placed_) std::free(cells_);
+    changes_ = cells_ = nullptr;
+}
+
+uint64_t StoredRow::modified() const { return flagsOf(changes_); }
+
+// ------------------------------------------------------------------ the store
+
+void RowStore::setColumns(int columns) {
+    columns_ = columns;
+    clear();
+}
+
+void RowStore::clear() {
+    rows_.clear();
+    arena_.clear();
+    forgetOffsets();
+}
+
+void RowStore::replace(RowBatch rows) {
+    rows_ = std::move(rows.rows);
+    arena_ = std::move(rows.arena);
+    forgetOffsets();
+}
+
+void RowStore::append(RowBatch& rows) {
+    arena_.share(rows.arena);
+    rows_.reserve(rows_.size() + rows.rows.size());
+    for (auto& r : rows.rows) rows_.push_back(std::move(r));
+    rows.rows.clear();
+    rows.arena.clear();
+}
+
+void RowStore::push(StoredRow row) {
+    if (row.placed_) ownCells(row);
+    rows_.push_back(std::move(row));
+}
+
+StoredRow RowStore::take(size_t row) {
+    StoredRow taken = std::move(rows_[row]);
+    if (taken.placed_) ownCells(taken);
+    rows_.erase(rows_.begin() + ptrdiff_t(row));
+    forgetOffsets();
+    return taken;
+}
+
+// Moves a row's cells out of the arena into a block of its own, which a
+// change can resize; its layout, and so the remembered positions, stay.
+void RowStore::ownCells(StoredRow& r) {
+    r.cells_ = copyBytes(r.cells_, rowSize(r.cells_, columns_));
+    r.placed_ = false;
+}
+
+void RowStore::walkTo(size_t row, int column) const {
+    if (offsetRow_ != row) {
+        offsetRow_ = row;
+        offsetsKnown_ = 1;
+        offsets_[0] = 0;
+        itemStart_[0] = 0;
+    }
+    const uint8_t* bytes = rows_[row].cells_;
+    for (; offsetsKnown_ <= column; ++offsetsKnown_) {
+        const int prev = offsetsKnown_ - 1;
+        const uint8_t* item = bytes + offsets_[prev];
+        if (offsetsKnown_ < itemStart_[prev] + layout::itemColumns(item)) {  // the same run of nulls
+            offsets_[offsetsKnown_] = offsets_[prev];
+            itemStart_[offsetsKnown_] = itemStart_[prev];
+        } else {
+            offsets_[offsetsKnown_] = offsets_[prev] + cellSize(item);
+            itemStart_[offsetsKnown_] = offsetsKnown_;
+        }
+    }
+}
+
+size_t RowStore::offset(size_t row, int column) const {
+    walkTo(row, column);
+    return offsets_[column];
+}
+
+const uint8_t* RowStore::cell(size_t row, int column) const {
+    const uint8_t* item = rows_[row].cells_ + offset(row, column);
+    return layout::itemColumns(item) > 1 ? layout::kNullCell : item;
+}
+
+// The items after `column` moved by `delta` bytes.
+void RowStore::shiftOffsets(size_t row, int column, ptrdiff_t delta) {
+    if (offsetRow_ != row) return;
+    for (int c = column + 1; c < offsetsKnown_; ++c) offsets_[c] = size_t(ptrdiff_t(offsets_[c]) + delta);
+}
+
+namespace {
+
+// Sets a column's flag, and keeps the retrieved cell of a retrieved row's
+// column on its first change.
+void noteChange(uint8_t*& changes, bool appended, int column, const uint8_t* cell) {
+    const uint64_t flags = flagsOf(changes), flag = uint64_t(1) << column;
+    if (flags & flag) return;
+    const size_t size = changes ? changesSize(changes, appended) : kFlagBytes;
+    std::string entry;
+    if (!appended) {
+        entry.assign(1, char(uint8_t(column)));
+        entry.append(reinterpret_cast<const char*>(cell), cellSize(cell));
+    }
+    if (!changes) changes = static_cast<uint8_t*>(std::calloc(1, kFlagBytes + entry.size()));
+    else if (!entry.empty()) changes = static_cast<uint8_t*>(std::realloc(changes, size + entry.size()));
+    if (!changes) throw std::bad_alloc();
+    if (!entry.empty()) std::memcpy(changes + size, entry.data(), entry.size());
+    const uint64_t now = flags | flag;
+    std::memcpy(changes, &now, kFlagBytes);
 }
 
 }  // namespace
 
 const uint8_t* RowStore::originalCell(size_t row, int column) const {
     const StoredRow& r = rows_[row];
-    if (r.original && (r.modified >> column & 1))
-        if (const uint8_t* kept = findOriginal(r.original.get(), std::popcount(r.modified), column)) return kept;
+    const uint64_t flags = r.modified();
+    if (!r.appended_ && (flags >> column & 1))
+        if (const uint8_t* kept = findOriginal(r.changes_ + kFlagBytes, std::popcount(flags), column)) return kept;
     return cell(row, column);
 }
 
 void RowStore::set(size_t row, int column, const Value& v) {
     StoredRow& r = rows_[row];
-    const uint64_t flag = uint64_t(1) << column;
-    const size_t at = offset(row, column), end = offset(row, columns_);
-    const size_t oldSize = offset(row, column + 1) - at;
-    // The first change of a retrieved cell keeps the cell as it was.
-    if (!r.appended && !(r.modified & flag))
-        keepOriginal(r.original, std::popcount(r.modified), column, r.current.get() + at);
+    if (r.placed_) ownCells(r);
+    walkTo(row, columns_);
+    const size_t at = offsets_[column], end = offsets_[columns_];
+    const uint8_t* item = r.cells_ + at;
+    const int run = layout::itemColumns(item);
+    noteChange(r.changes_, r.appended_, column, run > 1 ? layout::kNullCell : item);
     const std::string_view encoded = encodeCell(v);
-    spliceBytes(r.current, end, at, oldSize, encoded);
+    if (run > 1) {
+        // The run is split around the new cell; positions from its first column on are walked again.
+        const int first = itemStart_[column];
+        spliceBytes(r.cells_, end, at, 1, splitNullRun(run, column - first, encoded));
+        offsetsKnown_ = std::min(offsetsKnown_, first + 1);
+        return;
+    }
+    const size_t oldSize = cellSize(item);
+    spliceBytes(r.cells_, end, at, oldSize, encoded);
     shiftOffsets(row, column, ptrdiff_t(encoded.size()) - ptrdiff_t(oldSize));
-    r.modified |= flag;
 }
 
-std::vector<StoredRow> RowStore::copyRows() const {
-    std::vector<StoredRow> out;
-    out.reserve(rows_.size());
+RowBatch RowStore::copyRows() const {
+    RowBatch out;
+    out.arena.share(arena_);
+    out.rows.reserve(rows_.size());
     for (const StoredRow& r : rows_) {
-        StoredRow c{copyRow(r.current.get(), columns_), nullptr, r.modified, r.appended};
-        if (r.original) {
-            const size_t size = originalSize(r.original.get(), std::popcount(r.modified));
-            c.original = allocateBytes(size);
-            std::memcpy(c.original.get(), r.original.get(), size);
-        }
-        out.push_back(std::move(c));
+        const uint8_t* cells =
+            r.placed_ ? r.cells_ : out.arena.place({reinterpret_cast<const char*>(r.cells_), rowSize(r.cells_, columns_)});
+        StoredRow c = StoredRow::placed(cells, r.appended_);
+        if (r.changes_) c.changes_ = copyBytes(r.changes_, changesSize(r.changes_, r.appended_));
+        out.rows.push_back(std::move(c));
     }
     return out;
 }
 
 void RowStore::acceptAll() {
     for (auto& r : rows_) {
-        r.original.reset();
-        r.modified = 0;
-        r.appended = false;
+        std::free(r.changes_);
+        r.changes_ = nullptr;
+        r.appended_ = false;
     }
 }
 
@@ -131,8 +241,7 @@ void RowStore::sortBy(const std::vector<int>& columns) {
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         for (int c : columns)
-            if (int k = compareCells(cellAt(rows_[a].current.get(), c), cellAt(rows_[b].current.get(), c)))
-                return k < 0;
+            if (int k = compareCells(cellAt(rows_[a].cells_, c), cellAt(rows_[b].cells_, c))) return k < 0;
         return false;
     });
     std::vector<StoredRow> sorted;

@@ -10,13 +10,39 @@
 
 namespace vandra::engine {
 
-struct StoredRow {
-    RowBytes current;
-    // The retrieved cells of the modified columns, each as a column number
-    // byte followed by the encoded cell, in the order they were first changed.
-    RowBytes original;
-    uint64_t modified = 0;  // bit per column
-    bool appended = false;  // added by an import, not read from the database
+// One row: 24 bytes beside its cells. A fetched or imported row's cells sit
+// in a RowArena block; the first change copies them into a block of the
+// row's own, which later changes resize in place.
+class StoredRow {
+public:
+    StoredRow() = default;
+    static StoredRow placed(const uint8_t* cells, bool appended);
+    static StoredRow owned(RowBytes cells, bool appended);
+    StoredRow(StoredRow&& other) noexcept { *this = std::move(other); }
+    StoredRow& operator=(StoredRow&& other) noexcept;
+    ~StoredRow() { release(); }
+
+    const uint8_t* cells() const { return cells_; }
+    uint64_t modified() const;  // bit per column
+    bool appended() const { return appended_; }  // added by an import or insertrow
+
+private:
+    friend class RowStore;
+    void release();
+    // The modified flags followed by the retrieved cells of those columns,
+    // each as a column number byte and the encoded cell, in the order they
+    // were first changed; null while nothing changed.
+    uint8_t* changes_ = nullptr;
+    uint8_t* cells_ = nullptr;
+    bool appended_ = false;
+    bool placed_ = false;  // cells_ is in an arena block, not a block of its own
+};
+
+// Rows with the arena their cells were placed in: what a fetch or an import
+// produces and what a snapshot keeps.
+struct RowBatch {
+    std::vector<StoredRow> rows;
+    RowArena arena;
 };
 
 class RowStore {
@@ -27,42 +53,49 @@ public:
     int columns() const { return columns_; }
     size_t size() const { return rows_.size(); }
     void clear();
-    void replace(std::vector<StoredRow> rows);
-    void append(std::vector<StoredRow>& rows);
+    void replace(RowBatch rows);
+    void append(RowBatch& rows);
     void push(StoredRow row);
-    // Takes one row out; the rows after it move up.
+    // Takes one row out (its cells in a block of its own); the rows after it move up.
     StoredRow take(size_t row);
 
     // The encoded cell; valid until the row is changed.
-    const uint8_t* cell(size_t row, int column) const { return rows_[row].current.get() + offset(row, column); }
+    const uint8_t* cell(size_t row, int column) const;
     // The cell as the row was retrieved (the current one when not modified).
     const uint8_t* originalCell(size_t row, int column) const;
     void set(size_t row, int column, const Value& v);
 
     const StoredRow& row(size_t row) const { return rows_[row]; }
-    bool isModified(size_t row, int column) const { return rows_[row].modified >> column & 1; }
+    bool isModified(size_t row, int column) const { return rows_[row].modified() >> column & 1; }
     // Takes the current cells as the retrieved ones and clears every flag.
     void acceptAll();
 
-    // A copy of every row: cells, retrieved cells and flags.
-    std::vector<StoredRow> copyRows() const;
+    // A copy of every row: cells, retrieved cells and flags. Cells in arena
+    // blocks are shared with the copy, not copied (they never change).
+    RowBatch copyRows() const;
 
     // Stable ascending order by the given columns.
     void sortBy(const std::vector<int>& columns);
 
 private:
-    // Byte offset of a cell in its row. The offsets of the row last asked
-    // about are remembered as far as they were walked, so the several reads
-    // and writes a script makes on one row walk its cells once.
+    // Byte offset of the item holding a column's cell in its row, and the
+    // first column of that item (an earlier one inside a run of nulls). The
+    // positions of the row last asked about are remembered as far as they
+    // were walked, so the several reads and writes a script makes on one row
+    // walk its cells once.
     size_t offset(size_t row, int column) const;
+    void walkTo(size_t row, int column) const;
     void forgetOffsets() const { offsetRow_ = SIZE_MAX; }
     void shiftOffsets(size_t row, int column, ptrdiff_t delta);
+    void ownCells(StoredRow& r);
 
     int columns_ = 0;
     std::vector<StoredRow> rows_;
+    RowArena arena_;
     mutable size_t offsetRow_ = SIZE_MAX;
     mutable int offsetsKnown_ = 0;
     mutable size_t offsets_[kMaxColumns + 1] = {};
+    mutable int itemStart_[kMaxColumns + 1] = {};
 };
 
 }  // namespace vandra::engine

@@ -71,7 +71,7 @@ public:
         for (size_t r = 0; r < rows_.size(); ++r) {
             const uint64_t columns = columnsToWrite(r);
             if (!columns) continue;
-            const bool batched = tx_.dialect().batchesUpdates() && !rows_.row(r).appended && !(columns & keyMask_);
+            const bool batched = tx_.dialect().batchesUpdates() && !rows_.row(r).appended() && !(columns & keyMask_);
             if (batched) batches[columns].push_back(r);
             else single.push_back(r);
         }
@@ -80,7 +80,7 @@ public:
         for (const auto& [columns, group] : batches)
             if (!sendBatches(columns, group)) return false;
         for (size_t r : single) {
-            if (!(rows_.row(r).appended ? insertRow(r, columnsToWrite(r)) : updateRow(r, columnsToWrite(r))))
+            if (!(rows_.row(r).appended() ? insertRow(r, columnsToWrite(r)) : updateRow(r, columnsToWrite(r))))
                 return false;
             if (!advance(1)) return false;
         }
@@ -100,7 +100,7 @@ private:
     // key columns (a new row carries its key even where a save may not change it).
     uint64_t columnsToWrite(size_t r) const {
         const StoredRow& row = rows_.row(r);
-        if (!row.appended) return row.modified & writable_;
+        if (!row.appended()) return row.modified() & writable_;
         uint64_t set = 0;
         for (size_t c = 0; c < def_.columns.size(); ++c)
             if (((writable_ | keyMask_) & bit(c)) && !cellIsNull(rows_.cell(r, int(c)))) set |= bit(c);

@@ -14,10 +14,15 @@ Value text(const std::string& s) { return s; }
 Value dec(const char* s) { return *Decimal::parse(s); }
 Value when(const char* s) { return *DateTime::parse(s); }
 
-engine::StoredRow encodedRow(const std::vector<Value>& cells) {
+// Rows placed in an arena as a fetch places them.
+engine::RowBatch encodedRows(const std::vector<std::vector<Value>>& rows) {
+    engine::RowBatch batch;
     engine::RowEncoder e;
-    for (const Value& v : cells) e.add(v);
-    return {e.take(), nullptr, 0, false};
+    for (const auto& cells : rows) {
+        for (const Value& v : cells) e.add(v);
+        batch.rows.push_back(engine::StoredRow::placed(e.placeIn(batch.arena), false));
+    }
+    return batch;
 }
 
 struct Model {
@@ -28,9 +33,7 @@ struct Model {
     explicit Model(std::vector<std::vector<Value>> rows)
         : current(rows), retrieved(rows), changed(rows.size(), std::vector<bool>(rows[0].size())) {
         store.setColumns(int(rows[0].size()));
-        std::vector<engine::StoredRow> stored;
-        for (const auto& r : rows) stored.push_back(encodedRow(r));
-        store.replace(std::move(stored));
+        store.replace(encodedRows(rows));
     }
 
     void set(size_t row, int column, const Value& v) {
@@ -85,6 +88,39 @@ TEST(RowStore, CellsChangingSizeKeepTheirNeighboursAndTheRetrievedValues) {
     m.expectSame("change after accept");
 }
 
+TEST(RowStore, NullsNextToEachOtherShareAByteAndSplitWhereACellIsSet) {
+    const Value null;
+    Model m({{text("A"), null, null, null, null, null, null, dec("1"), null, null},
+             {null, null, null, null, null, null, null, null, null, null}});
+    EXPECT_EQ(engine::rowSize(m.store.row(1).cells(), 10), 1u);  // ten nulls, one byte
+    m.expectSame("as placed");
+    struct Step { size_t row; int column; Value value; };
+    const Step steps[] = {
+        {0, 3, dec("2.5")},    // inside a run: nulls before and after it remain
+        {0, 1, text("x")},     // first column of a run
+        {0, 6, text("y")},     // last column of a run
+        {0, 9, dec("3")},      // the row's last column, at the end of a run
+        {0, 3, null},          // back to null
+        {1, 5, text("中")},
+        {1, 0, text("first")},
+        {1, 9, text("last")},
+        {1, 4, dec("4")},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        m.set(s.row, s.column, s.value);
+        m.expectSame(("step " + std::to_string(++n)).c_str());
+    }
+    // A copy, as a snapshot keeps it, and the rows put back from it.
+    RowStore copy;
+    copy.setColumns(10);
+    copy.replace(m.store.copyRows());
+    m.store.replace(copy.copyRows());
+    m.expectSame("restored from a copy");
+    m.set(1, 2, text("after"));
+    m.expectSame("changed after the restore");
+}
+
 TEST(RowStore, SortedRowsAreReadAtTheirNewPlace) {
     Model m({{text("B"), dec("2")}, {text("A"), dec("1")}, {text("C"), Value()}});
     EXPECT_EQ(engine::decodeCell(m.store.cell(0, 1)), dec("2"));  // remembers row 0's cells
@@ -109,8 +145,8 @@ TEST(RowStore, CellEqualsMatchesKindAndValue) {
         {when("2024-03-07 09:15:00"), when("2024-03-07 09:15:00"), true},
     };
     for (const Case& c : cases) {
-        const auto row = encodedRow({c.cell});
-        EXPECT_EQ(engine::cellEquals(row.current.get(), c.value), c.same)
+        const std::string cell(engine::encodeCell(c.cell));
+        EXPECT_EQ(engine::cellEquals(reinterpret_cast<const uint8_t*>(cell.data()), c.value), c.same)
             << asText(c.cell).value_or("null") << " / " << asText(c.value).value_or("null");
     }
 }

@@ -12,10 +12,8 @@
 namespace vandra::ui::grid {
 
 FrozenView::FrozenView(QTableView& base, GridModel& model)
-    : QTableView(&base), base_(base), delegate_(new GridDelegate(model, this)) {
+    : QTableView(&base), base_(base), model_(model), delegate_(new GridDelegate(model, this)) {
     setHorizontalHeader(new GridHeader(this));
-    setModel(&model);
-    setSelectionModel(base.selectionModel());
     setItemDelegate(delegate_);
     setFocusPolicy(Qt::NoFocus);  // the keyboard stays with the grid
     setFrameShape(QFrame::NoFrame);
@@ -46,8 +44,18 @@ void FrozenView::linkWidths() {
 }
 
 void FrozenView::setCount(int count) {
-    count_ = std::clamp(count, 0, model()->columnCount());
-    for (int c = 0; c < model()->columnCount(); ++c) setColumnHidden(c, c >= count_);
+    const int columns = model_.columnCount();
+    count_ = std::clamp(count, 0, columns);
+    // A table keeps an entry per row in its headers: without frozen columns
+    // the view holds no model, so a grid of a million rows does not pay twice.
+    if (count_ == 0 && model()) {
+        setModel(nullptr);
+    } else if (count_ > 0 && !model()) {
+        setModel(&model_);
+        setSelectionModel(base_.selectionModel());
+    }
+    if (model())
+        for (int c = 0; c < columns; ++c) setColumnHidden(c, c >= count_);
     follow();
 }
 

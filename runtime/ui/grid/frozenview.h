@@ -1,6 +1,7 @@
 #pragma once
 // The frozen left columns of a grid: a second table over the same model and
-// selection, laid over the first columns of the grid and showing only those,
+// selection (while there are frozen columns), laid over the first columns of
+// the grid and showing only those,
 // so that they stay in view while the rest scrolls sideways. Rows scroll
 // together; widths, fonts and row heights follow the grid.
 #include <QTableView>
@@ -29,6 +30,7 @@ private:
     void linkWidths();
 
     QTableView& base_;
+    GridModel& model_;
     GridDelegate* delegate_;
     int count_ = 0;
 };
