@@ -9,8 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "engine/dataview.h"
 #include "fluid_bench.h"
@@ -32,18 +30,28 @@ namespace {
 
 const char* kConnect = "DSN=ormul;UID=dba;PWD=73461";
 
+// The file read whole, converted in one call and split on line ends and tabs,
+// with no checks and no parsing: the least an import can do.
 std::vector<std::vector<std::string>> baselineImport(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string utf8 = gbkToUtf8(std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string gbk;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char chunk[1 << 16];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) gbk.append(chunk, n);
+        std::fclose(f);
+    }
+    const std::string utf8 = gbkToUtf8(gbk);
     std::vector<std::vector<std::string>> rows;
+    size_t fieldsPerRow = 1;
     size_t start = 0;
     while (start < utf8.size()) {
         size_t end = utf8.find('\n', start);
         if (end == std::string::npos) end = utf8.size();
         std::vector<std::string> fields;
+        fields.reserve(fieldsPerRow);
         size_t f = start;
         for (size_t tab; (tab = utf8.find('\t', f)) < end; f = tab + 1) fields.emplace_back(utf8, f, tab - f);
         fields.emplace_back(utf8, f, end - f);
+        fieldsPerRow = fields.size();
         rows.push_back(std::move(fields));
         start = end + 1;
     }

@@ -9,6 +9,10 @@
 #include <iconv.h>
 #endif
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace vandra::engine {
 
 // GB18030 bytes to UTF-8; false on bytes that are not valid in it. The one
@@ -42,6 +46,13 @@ private:
     std::wstring wide_;
 };
 #else
+// glibc's converter takes a call through UCS-4 per character. An import file
+// is ASCII and two-byte characters nearly throughout, so those are done here:
+// ASCII is copied, a two-byte character looked up in a table filled from the
+// converter itself, a lead byte's row of it the first time the lead byte
+// appears. Anything else (a four-byte character, an invalid byte) sends the
+// whole input to the converter, so what is accepted and what it reads as
+// stay the converter's.
 class LineDecoder::Gb18030 {
 public:
     Gb18030() : cd_(iconv_open("UTF-8", "GB18030")) {}
@@ -52,6 +63,69 @@ public:
     bool convert(std::string_view in, std::string& out) {
         out.clear();
         if (cd_ == iconv_t(-1)) return false;
+        return byTable(in, out) || byConverter(in, out);
+    }
+
+private:
+    // The UTF-8 bytes of one two-byte character in the low three bytes, their
+    // number in the top one; 0 where the table does not know.
+    using Entry = uint32_t;
+    static constexpr unsigned kFirstLead = 0x81, kLastLead = 0xFE, kFirstTrail = 0x40, kLastTrail = 0xFE;
+    using Row = std::array<Entry, kLastTrail - kFirstTrail + 1>;
+
+    bool byTable(std::string_view in, std::string& out) {
+        // ASCII keeps its size and a two-byte character takes at most three
+        // bytes; the slack lets every character write three.
+        out.resize(in.size() + in.size() / 2 + 4);
+        const auto* p = reinterpret_cast<const unsigned char*>(in.data());
+        const auto* const end = p + in.size();
+        auto* d = reinterpret_cast<unsigned char*>(out.data());
+        while (p < end) {
+            for (uint64_t word; end - p >= 8; p += 8, d += 8) {
+                std::memcpy(&word, p, 8);
+                if (word & 0x8080808080808080u) break;
+                std::memcpy(d, &word, 8);
+            }
+            if (p == end) break;
+            if (*p < 0x80) {
+                *d++ = *p++;
+                continue;
+            }
+            if (end - p < 2) return false;
+            const Entry e = entry(p[0], p[1]);
+            if (e == 0) return false;
+            d[0] = static_cast<unsigned char>(e);
+            d[1] = static_cast<unsigned char>(e >> 8);
+            d[2] = static_cast<unsigned char>(e >> 16);
+            d += e >> 24;
+            p += 2;
+        }
+        out.resize(size_t(d - reinterpret_cast<unsigned char*>(out.data())));
+        return true;
+    }
+
+    Entry entry(unsigned lead, unsigned trail) {
+        if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail || trail > kLastTrail) return 0;
+        std::unique_ptr<Row>& row = rows_[lead - kFirstLead];
+        if (!row) row = rowOf(lead);
+        return (*row)[trail - kFirstTrail];
+    }
+
+    std::unique_ptr<Row> rowOf(unsigned lead) {
+        auto row = std::make_unique<Row>();
+        std::string utf8;
+        for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+            const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            if (!byConverter(std::string_view(pair, 2), utf8) || utf8.empty() || utf8.size() > 3) continue;
+            Entry e = Entry(utf8.size()) << 24;
+            for (size_t i = 0; i < utf8.size(); ++i) e |= Entry(static_cast<unsigned char>(utf8[i])) << (8 * i);
+            (*row)[trail - kFirstTrail] = e;
+        }
+        return row;
+    }
+
+    bool byConverter(std::string_view in, std::string& out) {
+        out.clear();
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         out.resize(in.size() * 2 + 4);  // a GB18030 character never takes more than twice its bytes in UTF-8
         char* src = const_cast<char*>(in.data());
@@ -63,14 +137,19 @@ public:
         return true;
     }
 
-private:
     iconv_t cd_;
+    std::array<std::unique_ptr<Row>, kLastLead - kFirstLead + 1> rows_;
 };
 #endif
 
 bool isValidUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        for (uint64_t word; s.size() - i >= 8; i += 8) {  // eight ASCII bytes at a time
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080u) break;
+        }
+        if (i == s.size()) break;
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
@@ -127,6 +206,17 @@ bool LineDecoder::decode(std::string_view in, std::string& out) {
         return true;
     }
     return gb18030_->convert(in, out);
+}
+
+bool LineDecoder::decodeLines(std::string_view in, std::string& buffer, std::string_view& text) {
+    if (encoding_ == FileEncoding::Utf8) {
+        if (!isValidUtf8(in)) return false;
+        text = in;
+        return true;
+    }
+    if (!gb18030_->convert(in, buffer)) return false;
+    text = buffer;
+    return true;
 }
 
 }  // namespace vandra::engine

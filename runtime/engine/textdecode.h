@@ -20,8 +20,8 @@ FileEncoding detectEncoding(std::string_view bytes, size_t& bomSize);
 // as something it is not (a NUL ends the text for many readers).
 bool hasControlCharacter(std::string_view utf8);
 
-// Turns one line of the file into UTF-8; false on bytes that are invalid in
-// the file's encoding.
+// Turns lines of the file into UTF-8; false on bytes that are invalid in the
+// file's encoding.
 class LineDecoder {
 public:
     explicit LineDecoder(FileEncoding encoding);
@@ -30,6 +30,11 @@ public:
     LineDecoder& operator=(const LineDecoder&) = delete;
 
     bool decode(std::string_view in, std::string& out);
+    // Several whole lines at once, line ends included: one call instead of
+    // one per line. `text` is the result, in `in` itself when that is UTF-8
+    // already, else in `buffer`. Bytes invalid in the encoding fail the whole
+    // run; the caller then decodes it line by line to learn which line.
+    bool decodeLines(std::string_view in, std::string& buffer, std::string_view& text);
     FileEncoding encoding() const { return encoding_; }
 
 private:

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 #include "engine/dataview.h"
+#include "engine/textdecode.h"
 #include "support/problems.h"
 #include "support/testdb.h"
 
@@ -163,6 +165,57 @@ TEST_F(ImportTest, BadFileAddsNoRowsAndNamesLineColumnAndText) {
         EXPECT_EQ(ds.importfile(unreadable), -1);
         EXPECT_EQ(test::errorOf(ds), "无法读取文件：" + unreadable);
     }
+}
+
+TEST_F(ImportTest, LongFileNamesTheFirstFaultWhereverItIs) {
+    // Far more lines than the import decodes at once: a fault is named by its
+    // line however far in it is, and of two faults the earlier line is named
+    // whatever their kinds.
+    auto file = [](const std::map<int, std::string>& replaced) {
+        std::string bytes;
+        for (int line = 1; line <= 3000; ++line) {
+            const auto it = replaced.find(line);
+            bytes += (it != replaced.end() ? it->second : diamond("D" + std::to_string(line), "2024-03-07")) + "\r\n";
+        }
+        return bytes;
+    };
+    const std::string invalid = diamond("D\xcf", "2024-03-08"), badDate = diamond("D", "2024-13-01");
+    const struct { const char* name; std::map<int, std::string> lines; std::string message; } cases[] = {
+        {"invalid-bytes-late", {{2999, invalid}}, "第2999行含有无法识别的字符（文件应为GBK编码）"},
+        {"field-count-late", {{2500, "1\t2"}}, "第2500行有2个字段，应有18个。"},
+        {"delete-late", {{2700, diamond("D\x7f", "2024-03-08")}}, "第2700行编号含有控制字符：D\xEF\xBF\xBD"},
+        {"bad-date-before-invalid-bytes", {{1700, badDate}, {1705, invalid}}, "第1700行检验日期无法识别：2024-13-01"},
+        {"invalid-bytes-before-bad-date", {{1700, invalid}, {1705, badDate}},
+         "第1700行含有无法识别的字符（文件应为GBK编码）"},
+        {"invalid-bytes-on-the-last-line", {{3000, "1\t\xd6"}}, "第3000行含有无法识别的字符（文件应为GBK编码）"},
+    };
+    for (const auto& c : cases) {
+        DataStore ds("datawin_zs");
+        EXPECT_EQ(ds.importfile(write(std::string(c.name) + ".txt", file(c.lines))), -1) << c.name;
+        EXPECT_EQ(test::errorOf(ds), c.message) << c.name;
+        EXPECT_EQ(ds.rowcount(), 0) << c.name;
+    }
+    // A character whose UTF-8 starts as a C1 control's does (¤ is C2 A4) is
+    // taken on every line. So are GB18030's four-byte characters where the
+    // system reads them (Windows without code page 54936 reads GBK only),
+    // U+0080 among them being a C1 control, refused.
+    std::string rare = "\xa1\xe8", rareText = "¤";
+    std::string fourByte;
+    const bool fourByteRead = engine::LineDecoder(engine::FileEncoding::Gbk).decode("\x81\x30\x81\x30", fourByte);
+    if (fourByteRead) {
+        rare += "\x81\x39\xee\x39\x94\x39\xfc\x36";  // 㐀😀
+        rareText += "㐀😀";
+        DataStore ds("datawin_zs");
+        EXPECT_EQ(ds.importfile(write("c1.txt", file({{2700, diamond("D\x81\x30\x81\x30", "2024-03-08")}}))), -1);
+        EXPECT_EQ(test::errorOf(ds), "第2700行编号含有控制字符：D\xEF\xBF\xBD");
+    }
+    DataStore ds("datawin_zs");
+    const std::string rareLine = diamond("D", "2024-03-07", rare);
+    ASSERT_EQ(ds.importfile(write("rare.txt", file({{1, rareLine}, {1500, rareLine}, {3000, rareLine}}))), 3000)
+        << test::errorOf(ds);
+    for (long row : {1L, 1500L, 3000L}) EXPECT_EQ(ds.getitemstring(row, "syh"), rareText) << row;
+    EXPECT_EQ(ds.getitemstring(2999, "zsh"), "D2999");
+    EXPECT_EQ(ds.getitemstring(2999, "syh"), "镶嵌");
 }
 
 TEST_F(ImportTest, SecondImportAppendsAndTotalsFollow) {

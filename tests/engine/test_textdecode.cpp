@@ -3,6 +3,8 @@
 // line of an import file, and the characters a GBK column can hold.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/textdecode.h"
 #include "values/gbkchars.h"
 
@@ -36,6 +38,73 @@ TEST(LineDecoder, GbkLinesDecodeAlikeOnEveryPlatform) {
     std::string out;
     EXPECT_TRUE(decoder.decode("\xd6\xd0", out));
     EXPECT_EQ(out, "\xe4\xb8\xad");  // 中
+}
+
+TEST(LineDecoder, EveryTwoByteCharacterReadsAsInAFourByteLine) {
+    // A four-byte character (U+0080) makes the decoder hand the whole input to
+    // the platform's converter; without one, ASCII and two-byte characters may
+    // take a quicker way. Both must agree on every pair of bytes, valid or not.
+    const std::string fourByte = "\x81\x30\x81\x30";
+    LineDecoder decoder(FileEncoding::Gbk);
+    std::string tail;
+    if (!decoder.decode(fourByte, tail)) GTEST_SKIP() << "the system's GBK code page has no four-byte characters";
+    ASSERT_EQ(tail, "\xc2\x80");
+    int differing = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x30; trail <= 0xFF; ++trail) {
+            const std::string pair = {'a', char(lead), char(trail), 'b'};
+            std::string quick, full;
+            const bool quickOk = decoder.decode(pair, quick), fullOk = decoder.decode(pair + fourByte, full);
+            if (quickOk != fullOk || (quickOk && quick + tail != full)) {
+                ADD_FAILURE() << std::hex << "bytes " << lead << " " << trail;
+                if (++differing == 5) return;
+            }
+        }
+}
+
+TEST(LineDecoder, ManyLinesAtOnceReadAsLineByLine) {
+    // Lines of ASCII, two- and four-byte characters, tabs and CRLF, decoded as
+    // one run and one by one; a byte invalid in GBK fails the run.
+    const char* pieces[] = {"GIA 2141", "\t", "\xd4\xb2\xd0\xce", "\x81\x40", "\x81\x39\xee\x39" /* 㐀 */,
+                            "\xa8\xa6", "0.532", "\r", "\xb0\xa1" /* 啊 */, "\x94\x39\xfc\x36" /* 😀 */};
+    uint32_t seed = 7;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::string fourByte;
+    const bool fourByteRead = LineDecoder(FileEncoding::Gbk).decode("\x81\x30\x81\x30", fourByte);
+    for (const bool fourByteCharacters : {false, true}) {
+        if (fourByteCharacters && !fourByteRead) continue;  // Windows without code page 54936 reads GBK only
+        std::string run;
+        for (int line = 0; line < 200; ++line) {
+            for (int n = int(next() % 12); n > 0; --n) {
+                const size_t piece = next() % (fourByteCharacters ? 10 : 9);
+                if (fourByteCharacters || piece != 4) run += pieces[piece];
+            }
+            run += line % 3 ? "\n" : "\r\n";
+        }
+        LineDecoder decoder(FileEncoding::Gbk);
+        std::string expected, decodedLine;
+        for (size_t at = 0; at < run.size();) {
+            const size_t end = run.find('\n', at);
+            ASSERT_TRUE(decoder.decode(std::string_view(run).substr(at, end - at), decodedLine));
+            expected += decodedLine + "\n";
+            at = end + 1;
+        }
+        std::string buffer;
+        std::string_view text;
+        ASSERT_TRUE(decoder.decodeLines(run, buffer, text)) << fourByteCharacters;
+        EXPECT_EQ(text, expected) << fourByteCharacters;
+
+        std::string broken = run;
+        broken.insert(broken.size() / 2, "\xff");
+        EXPECT_FALSE(decoder.decodeLines(broken, buffer, text)) << fourByteCharacters;
+    }
+    // UTF-8 lines are taken as they are, once they are checked.
+    LineDecoder utf8(FileEncoding::Utf8);
+    std::string buffer;
+    std::string_view text;
+    ASSERT_TRUE(utf8.decodeLines("\xe5\x9c\x86\t1\r\n2\n", buffer, text));
+    EXPECT_EQ(text, "\xe5\x9c\x86\t1\r\n2\n");
+    EXPECT_FALSE(utf8.decodeLines("a\nb\xe5\x9c\n", buffer, text));
 }
 
 TEST(GbkCharacters, FirstCharacterGbkCannotHold) {

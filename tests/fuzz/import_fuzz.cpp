@@ -1,14 +1,17 @@
 // Fuzz target for the text import: any bytes, read as a diamond and as a
 // gemstone certificate file, must either add every record or none, hold no
-// control character in what it adds, and never crash. The input goes through
+// control character in what it adds, and never crash; decoded as one run of
+// lines, they must read as decoded line by line. The input goes through
 // a memory file, so the real file path is used.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "engine/dataview.h"
 #include "engine/textdecode.h"
@@ -50,11 +53,34 @@ void importBoth(const std::string& path, long expected) {
     }
 }
 
+// The import decodes many lines in one call; the line-by-line decoding must
+// agree: both fail, or both give the same text.
+void decodeAlike(std::string_view bytes) {
+    using vandra::engine::FileEncoding;
+    for (const FileEncoding encoding : {FileEncoding::Gbk, FileEncoding::Utf8}) {
+        vandra::engine::LineDecoder decoder(encoding);
+        std::string joined, line;
+        bool every = true;
+        for (size_t at = 0; every && at <= bytes.size();) {
+            const size_t end = std::min(bytes.find('\n', at), bytes.size());
+            every = decoder.decode(bytes.substr(at, end - at), line);
+            joined += line;
+            if (end < bytes.size()) joined += '\n';
+            at = end + 1;
+        }
+        std::string buffer;
+        std::string_view text;
+        const bool whole = decoder.decodeLines(bytes, buffer, text);
+        if (whole != every || (whole && text != joined)) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = (vandra::model::registerDefinitions(), true);
     (void)registered;
+    decodeAlike(std::string_view(reinterpret_cast<const char*>(data), size));
     const int fd = memfd_create("import", 0);
     if (fd < 0) return 0;
     if (size && write(fd, data, size) != ssize_t(size)) {
