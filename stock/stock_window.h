@@ -2,6 +2,7 @@
 // What the stock windows share: building their controls in window units with
 // the fonts and colours of the other work windows, a status line that
 // acknowledges work ("已存盘N行，HH:MM:SS"), and notices in a message box.
+#include "ui/controls.h"
 #include "ui/window.h"
 
 namespace vandra::ui {
@@ -10,9 +11,9 @@ class DataGrid;
 
 namespace vandra::stock {
 
-inline constexpr long kTeal = 8421376;  // RGB(0, 128, 128)
-inline constexpr long kWindowText = 33554432;
-inline constexpr long kButtonFace = 67108864;
+using ui::kButtonFace;
+using ui::kTeal;
+using ui::kWindowText;
 
 class StockWindow : public ui::Window {
     Q_OBJECT

@@ -17,6 +17,7 @@
 
 #include "engine/dataview.h"
 #include "price.h"
+#include "ui/controls.h"
 #include "ui/window.h"
 #include "values/value.h"
 
@@ -40,11 +41,11 @@ struct CodeListFill {
 };
 
 // Colours of the window's texts.
-inline constexpr long kGrey = 8421504;      // RGB(128, 128, 128)
-inline constexpr long kDarkRed = 128;       // RGB(128, 0, 0)
-inline constexpr long kTeal = 8421376;      // RGB(0, 128, 128)
-inline constexpr long kWindowText = 33554432;
-inline constexpr long kButtonFace = 67108864;
+using ui::kButtonFace;
+using ui::kDarkRed;
+using ui::kGrey;
+using ui::kTeal;
+using ui::kWindowText;
 
 class SupplementWindow : public ui::Window {
     Q_OBJECT

@@ -1,23 +1,11 @@
 #include "export/shown_sheet.h"
 
+#include "engine/picture.h"
+
 namespace vandra::exporting {
 namespace {
 
-bool isGeneral(const std::string& f) { return f.empty() || f == "[general]" || f == "[General]"; }
-
-// Pictures of zeros only: "0.000" has 3 places; -1 for anything else.
-int fixedPlaces(const std::string& f) {
-    if (f.empty() || f.find_first_not_of("0.") != std::string::npos) return -1;
-    const auto point = f.find('.');
-    return point == std::string::npos ? 0 : int(f.size() - point - 1);
-}
-
-bool isGrouped(const std::string& f) { return f.find(',') != std::string::npos && f.find('#') != std::string::npos; }
-
-int picturePlaces(const std::string& f) {
-    const auto point = f.find('.');
-    return point == std::string::npos ? 0 : int(f.size() - point - 1);
-}
+using namespace engine::picture;
 
 // A number under a display format, as the grid rounds and shows it.
 SheetCell numberCell(const Decimal& value, const std::string& format) {
@@ -28,7 +16,7 @@ SheetCell numberCell(const Decimal& value, const std::string& format) {
         c.places = places;
         c.format = format;
     } else if (isGrouped(format)) {
-        c.places = picturePlaces(format);
+        c.places = engine::picture::places(format);
         c.format = c.places > 0 ? "#,##0." + std::string(size_t(c.places), '#') : "#,##0";
     }
     if (c.places >= 0) {

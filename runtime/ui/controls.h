@@ -12,6 +12,11 @@ namespace vandra::ui {
 // System colour codes: 67108864 is the button face, 33554432 the window text;
 // any other value is an RGB value stored as red + green*256 + blue*65536.
 QColor colorFromCode(long code);
+inline constexpr long kButtonFace = 67108864;
+inline constexpr long kWindowText = 33554432;
+inline constexpr long kGrey = 8421504;   // RGB(128, 128, 128)
+inline constexpr long kDarkRed = 128;    // RGB(128, 0, 0)
+inline constexpr long kTeal = 8421376;   // RGB(0, 128, 128)
 
 struct FontSpec {
     QString face = QStringLiteral("Arial");

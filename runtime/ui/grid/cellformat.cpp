@@ -4,19 +4,12 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "engine/picture.h"
+
 namespace vandra::ui::grid {
 namespace {
 
-bool isGeneral(const std::string& f) { return f.empty() || f == "[general]" || f == "[General]"; }
-
-// Fixed-place pictures made of zeros only: "0", "0.00", "0.000".
-int fixedPlaces(const std::string& f) {
-    if (f.empty() || f.find_first_not_of("0.") != std::string::npos) return -1;
-    const auto point = f.find('.');
-    return point == std::string::npos ? 0 : int(f.size() - point - 1);
-}
-
-bool isGrouped(const std::string& f) { return f.find(',') != std::string::npos && f.find('#') != std::string::npos; }
+using namespace engine::picture;
 
 }  // namespace
 
