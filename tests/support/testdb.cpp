@@ -86,6 +86,11 @@ std::string workDir() {
         if (const char* given = std::getenv("VANDRA_TEST_WORKDIR"); given && *given) return std::string(given);
         const fs::path p = fs::temp_directory_path() / ("vandra-test-" + std::to_string(getpid()));
         fs::create_directories(p);
+        // The folder goes with the process, so test runs leave no files behind.
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(fs::temp_directory_path() / ("vandra-test-" + std::to_string(getpid())), ignored);
+        });
         return p.string();
     }();
     return dir;
