@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <numeric>
+
+#if defined(__GLIBC__) || defined(_WIN32)
+#include <malloc.h>  // malloc_usable_size, _msize
+#endif
 
 namespace vandra::engine {
 
@@ -70,13 +75,36 @@ size_t originalSize(const uint8_t* kept, int count) {
     return size_t(end - kept);
 }
 
+// Bytes the allocator gave a block (at least what was asked for); 0 where
+// that cannot be asked, so that every growth goes through realloc.
+size_t usableSize(void* block) {
+#if defined(__GLIBC__)
+    return malloc_usable_size(block);
+#elif defined(_WIN32)
+    return _msize(block);
+#else
+    (void)block;
+    return 0;
+#endif
+}
+
 // Adds the retrieved cell of `column` after the `count` cells kept so far.
+// A replace or compute keeps several cells of each row one after another, so
+// the block is given room to spare when it grows and the room the allocator
+// gave it is used before it is grown again.
 void keepOriginal(RowBytes& kept, int count, int column, const uint8_t* cell) {
-    thread_local std::string entry;
-    entry.assign(1, char(uint8_t(column)));
-    entry.append(reinterpret_cast<const char*>(cell), cellSize(cell));
+    const size_t bytes = cellSize(cell);
     const size_t size = kept ? originalSize(kept.get(), count) : 0;
-    spliceBytes(kept, size, size, 0, entry);
+    const size_t needed = size + 1 + bytes;
+    if (!kept || usableSize(kept.get()) < needed) {
+        void* grown = std::realloc(kept.get(), std::max(needed + needed / 2, size_t(24)));
+        if (!grown) throw std::bad_alloc();
+        kept.release();
+        kept.reset(static_cast<uint8_t*>(grown));
+    }
+    uint8_t* entry = kept.get() + size;
+    entry[0] = uint8_t(column);
+    std::memcpy(entry + 1, cell, bytes);
 }
 
 }  // namespace
@@ -91,14 +119,19 @@ const uint8_t* RowStore::originalCell(size_t row, int column) const {
 void RowStore::set(size_t row, int column, const Value& v) {
     StoredRow& r = rows_[row];
     const uint64_t flag = uint64_t(1) << column;
-    const size_t at = offset(row, column), end = offset(row, columns_);
+    const size_t at = offset(row, column);
     const size_t oldSize = offset(row, column + 1) - at;
     // The first change of a retrieved cell keeps the cell as it was.
     if (!r.appended && !(r.modified & flag))
         keepOriginal(r.original, std::popcount(r.modified), column, r.current.get() + at);
     const std::string_view encoded = encodeCell(v);
-    spliceBytes(r.current, end, at, oldSize, encoded);
-    shiftOffsets(row, column, ptrdiff_t(encoded.size()) - ptrdiff_t(oldSize));
+    if (encoded.size() == oldSize) {
+        // The same size: overwritten in place, without finding the row's end.
+        std::memcpy(r.current.get() + at, encoded.data(), oldSize);
+    } else {
+        spliceBytes(r.current, offset(row, columns_), at, oldSize, encoded);
+        shiftOffsets(row, column, ptrdiff_t(encoded.size()) - ptrdiff_t(oldSize));
+    }
     r.modified |= flag;
 }
 
