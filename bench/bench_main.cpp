@@ -210,7 +210,7 @@ bool runAt(long rows) {
     const size_t text = textBytes(raw);
     std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f   (resident growth during the fetch %.1f MB)\n",
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
-    record("memory", rows, double(gridBytes));
+    record("memory", rows, double(gridBytes), double(text));
     grid.reset();
     return benchFluidGrid(rows) && benchStock(rows);
 }

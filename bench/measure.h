@@ -40,32 +40,40 @@ inline long long residentBytes() {
     return 0;
 }
 
-// The cost per row of each workload at each size measured, for the scaling lines.
-// Costs are kept under the size of the run they belong to (`size`, set by
-// the benchmark before each run), divided by the rows each workload handled.
+// The cost per row of each workload at each size measured, the program's and
+// (where there is one) the baseline's, for the scaling lines. Costs are kept
+// under the size of the run they belong to (`size`, set by the benchmark
+// before each run), divided by the rows each workload handled.
+struct Cost {
+    double program = 0, baseline = 0;
+};
 struct Costs {
     long long size = 0;
     std::vector<std::string> order;
-    std::map<std::string, std::map<long long, double>> perRow;
+    std::map<std::string, std::map<long long, Cost>> perRow;
 };
 inline Costs& costs() {
     static Costs all;
     return all;
 }
-inline void record(const std::string& workload, long long rows, double cost) {
+inline void record(const std::string& workload, long long rows, double program, double baseline = 0) {
     Costs& c = costs();
     if (!c.perRow.count(workload)) c.order.push_back(workload);
-    c.perRow[workload][c.size] = cost / double(rows);
+    c.perRow[workload][c.size] = {program / double(rows), baseline / double(rows)};
 }
 
 // Per workload: the cost per row at `large` rows divided by that at `small`
-// (1.00 when the cost grows linearly with the rows).
+// (1.00 when the cost grows linearly with the rows), the program's and the
+// baseline's: where the baseline grows too, the driver sets the floor.
 inline void reportScaling(long long small, long long large) {
     std::printf("per-row cost at %lld rows / at %lld rows:\n", large, small);
     for (const std::string& w : costs().order) {
         const auto& at = costs().perRow[w];
-        if (at.count(small) && at.count(large) && at.at(small) > 0)
-            std::printf("  %-16s %5.2f\n", w.c_str(), at.at(large) / at.at(small));
+        if (!at.count(small) || !at.count(large) || at.at(small).program <= 0) continue;
+        const Cost s = at.at(small), l = at.at(large);
+        std::printf("  %-16s program %5.2f", w.c_str(), l.program / s.program);
+        if (s.baseline > 0) std::printf("   baseline %5.2f", l.baseline / s.baseline);
+        std::printf("\n");
     }
     std::fflush(stdout);
 }
@@ -76,7 +84,7 @@ inline void report(const char* workload, long long rows, double programSeconds, 
     std::printf("%-16s program %12.0f rows/s   baseline %12.0f rows/s   ratio %5.2f\n", workload, program, baseline,
                 program / baseline);
     std::fflush(stdout);
-    record(workload, rows, programSeconds);
+    record(workload, rows, programSeconds, baselineSeconds);
 }
 
 }  // namespace vandra::bench

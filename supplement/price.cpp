@@ -1,6 +1,7 @@
 #include "price.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <vector>
 
@@ -11,6 +12,14 @@ namespace {
 
 const Decimal kZero(0);
 const Decimal kOne(1);
+
+// 10^0 .. 10^37.
+constexpr auto kPowersOfTen = [] {
+    std::array<__int128, 38> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 NDecimal orZero(const NDecimal& v) { return v ? v : NDecimal(kZero); }
 
@@ -64,22 +73,21 @@ Columns columnsOf(const engine::DataView& dw, std::initializer_list<const char*>
     return out;
 }
 
-NDecimal input(const engine::DataView& dw, long row, engine::ColumnIndex column) {
-    return dw.getitemdecimal(row, column);
-}
-
 const std::initializer_list<const char*> kPendantInputs = {"jj", "zl", "fy", "xs", "zk"};
 const std::initializer_list<const char*> kInlaidInputs = {"jj", "zl", "shj", "shz", "fy", "xs", "zk"};
 const char* const kResults[] = {"jg", "sj", "sy"};
 
 PendantInputs readPendant(const engine::DataView& dw, long row, const Columns& c) {
-    return {input(dw, row, c[0]), input(dw, row, c[1]), input(dw, row, c[2]), input(dw, row, c[3]),
-            input(dw, row, c[4])};
+    NDecimal v[5];
+    dw.getitemdecimals(row, c.data(), 5, v);
+    return {std::move(v[0]), std::move(v[1]), std::move(v[2]), std::move(v[3]), std::move(v[4])};
 }
 
 InlaidInputs readInlaid(const engine::DataView& dw, long row, const Columns& c) {
-    return {input(dw, row, c[0]), input(dw, row, c[1]), input(dw, row, c[2]), input(dw, row, c[3]),
-            input(dw, row, c[4]), input(dw, row, c[5]), input(dw, row, c[6])};
+    NDecimal v[7];
+    dw.getitemdecimals(row, c.data(), 7, v);
+    return {std::move(v[0]), std::move(v[1]), std::move(v[2]), std::move(v[3]),
+            std::move(v[4]), std::move(v[5]), std::move(v[6])};
 }
 
 // Stores the three results in the order jg, sj, sy; false, with the row and
@@ -98,13 +106,20 @@ bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Co
 }
 
 // True when each result fits its column's integer digits (NUMERIC(15,4), or
-// NUMERIC(15,2) for the inlaid price).
+// NUMERIC(15,2) for the inlaid price): a value of scale s has at most k digits
+// before the point exactly when its units are below 10^(k+s) in magnitude.
 bool resultsFit(const engine::DataView& dw, const PriceResult& r, const Columns& columns) {
     const NDecimal* values[] = {&r.jg, &r.sj, &r.sy};
     for (size_t i = 0; i < 3; ++i) {
         if (columns[i].index < 0 || !*values[i]) continue;
         const engine::ResultColumn& c = dw.def().columns[size_t(columns[i].index)];
-        if ((*values[i])->integerDigits() > c.precision - c.scale) return false;
+        const Decimal& v = **values[i];
+        if (c.precision < c.scale) return false;  // no digit before the point allowed, not even a 0
+        const int digits = c.precision - c.scale + v.scale();
+        if (digits < 38) {
+            const __int128 units = v.units() < 0 ? -v.units() : v.units();
+            if (units >= kPowersOfTen[digits]) return false;
+        }  // 38 digits and more: every decimal fits
     }
     return true;
 }

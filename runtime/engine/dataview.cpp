@@ -26,6 +26,19 @@ struct DataView::Impl {
     std::vector<DataViewListener*> listeners;
     std::map<std::string, std::unique_ptr<DataView>> children;
 
+    // The column a script names: a loop over the rows names the same column
+    // on every call, so the last name looked up is remembered.
+    mutable std::string lastName;
+    mutable int lastIndex = -1;
+    int columnNamed(const std::string& name) const {
+        if (!def) return -1;
+        if (name != lastName) {
+            lastIndex = def->columnIndex(name);
+            lastName = name;
+        }
+        return lastIndex;
+    }
+
     bool validRow(long row) const { return row >= 1 && size_t(row) <= rows.size(); }
     bool validColumn(int column) const { return def && column >= 0 && column < int(def->columns.size()); }
     // False, with the problem recorded, while the view lacks a definition (or a transaction).
@@ -90,6 +103,8 @@ void DataView::setDataObject(const std::string& definitionName) {
     if (def.columns.size() > size_t(RowStore::kMaxColumns))
         throw std::length_error("data view definition " + definitionName + " has more than 64 columns");
     d->def = &def;
+    d->lastName.clear();
+    d->lastIndex = def.columnIndex(d->lastName);
     d->rows.setColumns(int(d->def->columns.size()));
     d->deleted.setColumns(int(d->def->columns.size()));
     d->sortColumns.clear();
@@ -175,7 +190,7 @@ Value DataView::originalItem(long row, ColumnIndex column) const {
 }
 
 std::optional<std::string> DataView::getitemstring(long row, const std::string& column) const {
-    return getitemstring(row, ColumnIndex(d->def ? d->def->columnIndex(column) : -1));
+    return getitemstring(row, ColumnIndex(d->columnNamed(column)));
 }
 
 std::optional<std::string> DataView::getitemstring(long row, ColumnIndex column) const {
@@ -183,7 +198,7 @@ std::optional<std::string> DataView::getitemstring(long row, ColumnIndex column)
 }
 
 NDecimal DataView::getitemdecimal(long row, const std::string& column) const {
-    return getitemdecimal(row, ColumnIndex(d->def ? d->def->columnIndex(column) : -1));
+    return getitemdecimal(row, ColumnIndex(d->columnNamed(column)));
 }
 
 NDecimal DataView::getitemdecimal(long row, ColumnIndex column) const {
@@ -191,14 +206,23 @@ NDecimal DataView::getitemdecimal(long row, ColumnIndex column) const {
     return cellDecimal(d->rows.cell(size_t(row - 1), column.index));
 }
 
+void DataView::getitemdecimals(long row, const ColumnIndex* columns, size_t count, NDecimal* out) const {
+    const bool rowValid = d->validRow(row);
+    for (size_t i = 0; i < count; ++i) {
+        const int c = columns[i].index;
+        if (rowValid && d->validColumn(c)) out[i] = cellDecimal(d->rows.cell(size_t(row - 1), c));
+        else out[i] = std::nullopt;
+    }
+}
+
 NDateTime DataView::getitemdatetime(long row, const std::string& column) const {
-    const int c = d->def ? d->def->columnIndex(column) : -1;
+    const int c = d->columnNamed(column);
     if (!d->validRow(row) || !d->validColumn(c)) return std::nullopt;
     return cellDateTime(d->rows.cell(size_t(row - 1), c));
 }
 
 int DataView::setitem(long row, const std::string& column, const Value& value) {
-    return setitem(row, ColumnIndex(d->def ? d->def->columnIndex(column) : -1), value);
+    return setitem(row, ColumnIndex(d->columnNamed(column)), value);
 }
 
 namespace {
@@ -221,17 +245,36 @@ int DataView::setitem(long row, ColumnIndex at, const Value& value) {
     const int column = at.index;
     if (!d->validRow(row) || !d->validColumn(column)) return d->refuseValue(row, column);
     const ResultColumn& col = d->def->columns[size_t(column)];
-    Value typed;
-    if (!convertTo(col.type, value, typed)) return d->refuseValue(row, column);
+    // A null, or a decimal for a decimal column, is stored as it is given;
+    // anything else is converted to the column's type first.
+    const Value* typed = &value;
+    Value converted;
+    if (!isNull(value) && !(col.type == ColumnType::Decimal && std::holds_alternative<Decimal>(value))) {
+        if (!convertTo(col.type, value, converted)) return d->refuseValue(row, column);
+        typed = &converted;
+    }
     if (d->error) d->error = {};
     const size_t r = size_t(row - 1);
     const uint8_t* before = d->rows.cell(r, column);
-    if (cellEquals(before, typed)) return 1;  // not a change
     const bool summed = d->totals.sums(column);
+    if (col.type == ColumnType::Decimal) {
+        // A decimal column holds only decimal and null cells (fetch, import
+        // and this conversion see to it), so one decoding of the old cell
+        // serves both the comparison and the running totals.
+        const NDecimal old = cellDecimal(before);
+        const Decimal* now = std::get_if<Decimal>(typed);
+        if (old ? (now && *old == *now) : !now) return 1;  // not a change
+        d->rows.set(r, column, *typed);
+        d->notify([&](DataViewListener& l) { l.cellChanged(row, column); });
+        if (summed && d->totals.change(column, old ? &*old : nullptr, now))
+            d->notify([](DataViewListener& l) { l.totalsChanged(); });
+        return 1;
+    }
+    if (cellEquals(before, *typed)) return 1;  // not a change
     const NDecimal old = summed ? cellDecimal(before) : std::nullopt;
-    d->rows.set(r, column, typed);
+    d->rows.set(r, column, *typed);
     d->notify([&](DataViewListener& l) { l.cellChanged(row, column); });
-    if (summed && d->totals.change(column, old, asDecimal(typed)))
+    if (summed && d->totals.change(column, old, asDecimal(*typed)))
         d->notify([](DataViewListener& l) { l.totalsChanged(); });
     return 1;
 }

@@ -1,8 +1,13 @@
 #include "engine/rowstore.h"
 
+#if defined(__GLIBC__) || defined(_WIN32)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -163,21 +168,36 @@ void RowStore::shiftOffsets(size_t row, int column, ptrdiff_t delta) {
 
 namespace {
 
+// Bytes a malloc block can take without moving: the changes block grows by
+// an entry per changed column, so the room the allocator left is used first.
+size_t usableSize(void* block) {
+#if defined(__GLIBC__)
+    return malloc_usable_size(block);
+#elif defined(_WIN32)
+    return _msize(block);
+#else
+    (void)block;
+    return 0;
+#endif
+}
+
 // Sets a column's flag, and keeps the retrieved cell of a retrieved row's
 // column on its first change.
 void noteChange(uint8_t*& changes, bool appended, int column, const uint8_t* cell) {
     const uint64_t flags = flagsOf(changes), flag = uint64_t(1) << column;
     if (flags & flag) return;
     const size_t size = changes ? changesSize(changes, appended) : kFlagBytes;
-    std::string entry;
-    if (!appended) {
-        entry.assign(1, char(uint8_t(column)));
-        entry.append(reinterpret_cast<const char*>(cell), cellSize(cell));
+    const size_t entry = appended ? 0 : 1 + cellSize(cell), needed = size + entry;
+    if (!changes || usableSize(changes) < needed) {
+        void* grown = std::realloc(changes, std::max(needed + needed / 2, size_t(24)));
+        if (!grown) throw std::bad_alloc();
+        if (!changes) std::memset(grown, 0, kFlagBytes);
+        changes = static_cast<uint8_t*>(grown);
     }
-    if (!changes) changes = static_cast<uint8_t*>(std::calloc(1, kFlagBytes + entry.size()));
-    else if (!entry.empty()) changes = static_cast<uint8_t*>(std::realloc(changes, size + entry.size()));
-    if (!changes) throw std::bad_alloc();
-    if (!entry.empty()) std::memcpy(changes + size, entry.data(), entry.size());
+    if (entry) {
+        changes[size] = uint8_t(column);
+        std::memcpy(changes + size + 1, cell, entry - 1);
+    }
     const uint64_t now = flags | flag;
     std::memcpy(changes, &now, kFlagBytes);
 }
@@ -194,9 +214,13 @@ const uint8_t* RowStore::originalCell(size_t row, int column) const {
 
 void RowStore::set(size_t row, int column, const Value& v) {
     StoredRow& r = rows_[row];
-    if (r.placed_) ownCells(r);
-    walkTo(row, columns_);
-    const size_t at = offsets_[column], end = offsets_[columns_];
+    if (r.placed_) {  // the first change moves the row out of the arena
+        walkTo(row, columns_);
+        r.cells_ = copyBytes(r.cells_, offsets_[columns_]);
+        r.placed_ = false;
+    }
+    walkTo(row, column);
+    const size_t at = offsets_[column];
     const uint8_t* item = r.cells_ + at;
     const int run = layout::itemColumns(item);
     noteChange(r.changes_, r.appended_, column, run > 1 ? layout::kNullCell : item);
@@ -204,12 +228,18 @@ void RowStore::set(size_t row, int column, const Value& v) {
     if (run > 1) {
         // The run is split around the new cell; positions from its first column on are walked again.
         const int first = itemStart_[column];
-        spliceBytes(r.cells_, end, at, 1, splitNullRun(run, column - first, encoded));
+        walkTo(row, columns_);
+        spliceBytes(r.cells_, offsets_[columns_], at, 1, splitNullRun(run, column - first, encoded));
         offsetsKnown_ = std::min(offsetsKnown_, first + 1);
         return;
     }
     const size_t oldSize = cellSize(item);
-    spliceBytes(r.cells_, end, at, oldSize, encoded);
+    if (encoded.size() == oldSize) {  // overwritten in place, without finding the row's end
+        std::memcpy(r.cells_ + at, encoded.data(), oldSize);
+        return;
+    }
+    walkTo(row, columns_);
+    spliceBytes(r.cells_, offsets_[columns_], at, oldSize, encoded);
     shiftOffsets(row, column, ptrdiff_t(encoded.size()) - ptrdiff_t(oldSize));
 }
 

@@ -21,6 +21,7 @@ void RunningTotals::setDefinition(const Definition& def) {
     def_ = &def;
     sums_.clear();
     sumOfTotal_.clear();
+    summed_ = 0;
     for (const Total& t : def.totals) {
         if (t.kind != Total::Kind::Sum) {
             sumOfTotal_.push_back(-1);
@@ -29,13 +30,31 @@ void RunningTotals::setDefinition(const Definition& def) {
         sumOfTotal_.push_back(int(sums_.size()));
         sums_.push_back({def.columnIndex(t.column)});
     }
+    // Chains the sums of each column, so a changed cell finds its sums directly.
+    for (int i = int(sums_.size()) - 1; i >= 0; --i) {
+        const int c = sums_[size_t(i)].column;
+        if (c < 0 || c >= 64) continue;
+        sums_[size_t(i)].nextOfColumn = (summed_ >> c & 1) ? firstOfColumn_[c] : -1;
+        firstOfColumn_[c] = i;
+        summed_ |= uint64_t(1) << c;
+    }
 }
 
-void RunningTotals::add(size_t i, const NDecimal& v, bool subtract) {
+void RunningTotals::add(size_t i, const Decimal* v, bool subtract) {
     Sum& s = sums_[i];
     if (!v || s.overflow) return;
     try {
-        s.value = subtract ? s.value - *v : s.value + *v;
+        // A column's values mostly share the sum's scale: then the units are
+        // added directly, without the rescaling of the general sum.
+        __int128 units;
+        if (v->scale() == s.value.scale()) {
+            const bool over = subtract ? __builtin_sub_overflow(s.value.units(), v->units(), &units)
+                                       : __builtin_add_overflow(s.value.units(), v->units(), &units);
+            if (over) throw DecimalOverflow();
+            s.value = Decimal::fromUnits(units, v->scale());  // checks the 38-digit range
+        } else {
+            s.value = subtract ? s.value - *v : s.value + *v;
+        }
     } catch (const DecimalOverflow&) {
         s.overflow = true;
     }
@@ -43,7 +62,10 @@ void RunningTotals::add(size_t i, const NDecimal& v, bool subtract) {
 
 void RunningTotals::recompute(const RowStore& rows) {
     recount_ = false;
-    for (Sum& s : sums_) s = {s.column};
+    for (Sum& s : sums_) {
+        s.value = Decimal();
+        s.overflow = false;
+    }
     addRows(rows, 0);
 }
 
@@ -54,22 +76,14 @@ void RunningTotals::addRows(const RowStore& rows, size_t first) {
     }
 }
 
-bool RunningTotals::sums(int column) const {
-    for (const Sum& s : sums_)
-        if (s.column == column) return true;
-    return false;
-}
-
-bool RunningTotals::change(int column, const NDecimal& before, const NDecimal& after) {
-    bool moved = false;
-    for (size_t i = 0; i < sums_.size(); ++i) {
-        if (sums_[i].column != column) continue;
-        add(i, before, true);
-        add(i, after);
-        recount_ = recount_ || sums_[i].overflow;
-        moved = true;
+bool RunningTotals::change(int column, const Decimal* before, const Decimal* after) {
+    if (!sums(column)) return false;
+    for (int i = firstOfColumn_[column]; i >= 0; i = sums_[size_t(i)].nextOfColumn) {
+        add(size_t(i), before, true);
+        add(size_t(i), after);
+        recount_ = recount_ || sums_[size_t(i)].overflow;
     }
-    return moved;
+    return true;
 }
 
 Value RunningTotals::value(size_t index, size_t rowCount) const {

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/dataview.h"
+#include "supplement/price.h"
 #include "support/problems.h"
 #include "support/testdb.h"
 
@@ -417,4 +418,108 @@ TEST_F(DataViewTest, ImportedRowsAreInsertedWithTheirKey) {
     EXPECT_EQ(DateTime::parse(*scalar("SELECT jyrq FROM gj WHERE zsh = ?", "G9"))->toString(), "2024-12-24 10:00:00");
     ds.resetupdate();
     EXPECT_FALSE(ds.isModified(1));
+}
+
+// A decimal cell changes only for a different value: 1.80 is the 1.8 it
+// holds, a text converts first, a null stays null. A real change keeps the
+// retrieved value, marks the cell and moves the totals once.
+TEST_F(DataViewTest, DecimalCellsChangeOnlyForADifferentValue) {
+    insert("xql", "X1", "2024-06-01", {"jg", "xs"}, {ColumnType::Decimal, ColumnType::Decimal},
+           {dec("1.25"), dec("1.8")});
+    ASSERT_EQ(tx.commit(), 0);
+    struct Heard : engine::DataViewListener {
+        int cells = 0, totals = 0;
+        void cellChanged(long, int) override { ++cells; }
+        void totalsChanged() override { ++totals; }
+    } heard;
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 1);
+    ds.addListener(&heard);
+    const engine::ColumnIndex jg(ds.def().columnIndex("jg")), xs(ds.def().columnIndex("xs")),
+        zk(ds.def().columnIndex("zk"));
+    struct Case { engine::ColumnIndex column; Value value; bool changes; };
+    const Case cases[] = {
+        {xs, dec("1.80"), false}, {xs, text(" 1.8"), false}, {zk, Value(), false}, {jg, dec("1.250"), false},
+        {xs, dec("1.9"), true},   {jg, Value(), true},       {jg, dec("2.5"), true}, {zk, text("0.95"), true},
+    };
+    int cells = 0;
+    for (const Case& c : cases) {
+        const Value before = ds.item(1, c.column);
+        ASSERT_EQ(ds.setitem(1, c.column, c.value), 1) << asText(c.value).value_or("null");
+        cells += c.changes;
+        EXPECT_EQ(heard.cells, cells) << asText(c.value).value_or("null");
+        EXPECT_EQ(ds.isModified(1, c.column), c.changes || ds.originalItem(1, c.column) != ds.item(1, c.column));
+        if (!c.changes) EXPECT_EQ(ds.item(1, c.column), before);
+    }
+    EXPECT_EQ(heard.totals, 2);  // jg to null and to 2.5
+    EXPECT_EQ(ds.originalItem(1, xs), dec("1.8"));
+    EXPECT_EQ(ds.originalItem(1, jg), dec("1.25"));
+    EXPECT_EQ(ds.originalItem(1, zk), Value());
+    EXPECT_EQ(ds.item(1, zk), dec("0.95"));
+    const Value jgTotal = ds.total(2);
+    EXPECT_EQ(asText(jgTotal), "2.5");
+    ds.removeListener(&heard);
+}
+
+// Columns named by a script follow the definition the view has now, and an
+// unknown name in between does not disturb a known one.
+TEST_F(DataViewTest, NamedColumnsFollowTheDefinition) {
+    insert("xql", "X1", "2024-06-01", {"xs"}, {ColumnType::Decimal}, {dec("1.1")});
+    insert("gj", "G1", "2024-06-01", {"xs"}, {ColumnType::Decimal}, {dec("2.2")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 1);
+    EXPECT_EQ(ds.getitemdecimal(1, "xs"), Decimal::parse("1.1"));
+    EXPECT_EQ(ds.setitem(1, "nosuch", dec("1")), -1);
+    EXPECT_EQ(ds.setitem(1, "xs", dec("1.5")), 1);
+    EXPECT_EQ(ds.item(1, engine::ColumnIndex(ds.def().columnIndex("xs"))), dec("1.5"));
+
+    ds.setDataObject("datawin_jk_gj");
+    ASSERT_NE(ds.def().columnIndex("xs"), engine::definition("datawin_jk_xql").columnIndex("xs"));
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 1);
+    EXPECT_EQ(ds.getitemdecimal(1, "xs"), Decimal::parse("2.2"));
+    EXPECT_EQ(ds.setitem(1, "xs", dec("3")), 1);
+    EXPECT_EQ(ds.item(1, engine::ColumnIndex(ds.def().columnIndex("xs"))), dec("3"));
+    EXPECT_EQ(ds.getitemstring(1, "zsh"), "G1");
+}
+
+// Several decimals of a row read at once give what reading each gives,
+// nulls for a wrong row or column included.
+TEST_F(DataViewTest, ReadingSeveralDecimalsMatchesReadingEach) {
+    insert("xql", "X1", "2024-06-01", {"jj", "zl", "fy"}, {ColumnType::Decimal, ColumnType::Decimal, ColumnType::Decimal},
+           {dec("350.5"), dec("0.125"), Value()});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 1);
+    const engine::ColumnIndex columns[] = {engine::ColumnIndex(ds.def().columnIndex("fy")),
+                                           engine::ColumnIndex(ds.def().columnIndex("jj")), engine::ColumnIndex(-1),
+                                           engine::ColumnIndex(ds.def().columnIndex("zl")), engine::ColumnIndex(99)};
+    for (long row : {0L, 1L, 2L}) {
+        NDecimal out[5] = {Decimal(7), Decimal(7), Decimal(7), Decimal(7), Decimal(7)};
+        ds.getitemdecimals(row, columns, 5, out);
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(out[i], ds.getitemdecimal(row, columns[i])) << row << " " << i;
+    }
+    NDecimal out[2];
+    ds.getitemdecimals(1, columns, 2, out);
+    EXPECT_EQ(out[1], Decimal::parse("350.5"));
+}
+
+// A result is checked against its own column whatever its sign: a loss of
+// eleven integer digits fits the profit's NUMERIC(15,4), one of twelve stops
+// the pass at its row before anything of that row is stored.
+TEST_F(DataViewTest, ComputeChecksNegativeResultsAgainstTheirColumns) {
+    const std::vector<std::string> cols = {"jj", "zl", "zk"};
+    const std::vector<ColumnType> types(3, ColumnType::Decimal);
+    insert("xql", "X1", "2024-06-01", cols, types, {dec("99999999999"), dec("1"), dec("0.0001")});
+    insert("xql", "X2", "2024-06-02", cols, types, {dec("99999999999"), dec("10"), dec("0.0001")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 2);
+    const supplement::ComputeOutcome out = supplement::computeInlaidRows(ds);
+    EXPECT_EQ(out.rows, 1);
+    EXPECT_EQ(out.failedRow, 2);
+    EXPECT_EQ(out.failedColumn, "");
+    EXPECT_EQ(ds.getitemdecimal(1, "sy"), Decimal::parse("-99989999999"));
+    EXPECT_EQ(ds.getitemdecimal(2, "jg"), std::nullopt);
+    EXPECT_FALSE(ds.isModified(2));
 }

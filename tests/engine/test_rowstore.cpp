@@ -150,3 +150,19 @@ TEST(RowStore, CellEqualsMatchesKindAndValue) {
             << asText(c.cell).value_or("null") << " / " << asText(c.value).value_or("null");
     }
 }
+
+// Every column of a row changed in turn: the block of retrieved cells grows
+// past its first room, and a copy of the rows (as a snapshot takes) holds
+// blocks of exactly their size that later changes must grow correctly too.
+TEST(RowStore, RetrievedCellsOfEveryColumnSurviveACopyAndLaterChanges) {
+    std::vector<Value> wide;
+    for (int c = 0; c < 12; ++c) wide.push_back(c % 3 == 0 ? Value() : (c % 3 == 1 ? dec("12.345") : text("宝石")));
+    Model m({wide, wide});
+    for (int c = 0; c < 6; ++c) m.set(0, c, c % 2 ? text("长一些的文字" + std::to_string(c)) : dec("98765.4321"));
+    m.expectSame("first half");
+    m.store.replace(m.store.copyRows());
+    m.expectSame("copied");
+    for (int c = 6; c < 12; ++c) m.set(0, c, dec("-0.5"));
+    for (int c = 11; c >= 0; --c) m.set(1, c, Value());
+    m.expectSame("after the copy");
+}
