@@ -136,18 +136,28 @@ void RowStore::walkTo(size_t row, int column) const {
         offsets_[0] = 0;
         itemStart_[0] = 0;
     }
+    if (offsetsKnown_ > column) return;
     const uint8_t* bytes = rows_[row].cells_;
-    for (; offsetsKnown_ <= column; ++offsetsKnown_) {
-        const int prev = offsetsKnown_ - 1;
-        const uint8_t* item = bytes + offsets_[prev];
-        if (offsetsKnown_ < itemStart_[prev] + layout::itemColumns(item)) {  // the same run of nulls
-            offsets_[offsetsKnown_] = offsets_[prev];
-            itemStart_[offsetsKnown_] = itemStart_[prev];
-        } else {
-            offsets_[offsetsKnown_] = offsets_[prev] + cellSize(item);
-            itemStart_[offsetsKnown_] = offsetsKnown_;
+    // Item by item from the last one known: a cell gives its column the
+    // offset after it, a run of nulls gives all its columns its own offset.
+    int known = offsetsKnown_;
+    size_t at = offsets_[known - 1];
+    int start = itemStart_[known - 1];
+    while (known <= column) {
+        const uint8_t* item = bytes + at;
+        const int end = start + layout::itemColumns(item);
+        for (; known < end; ++known) {
+            offsets_[known] = at;
+            itemStart_[known] = start;
         }
+        if (known > column) break;
+        at += cellSize(item);
+        start = known;
+        offsets_[known] = at;
+        itemStart_[known] = known;
+        ++known;
     }
+    offsetsKnown_ = known;
 }
 
 size_t RowStore::offset(size_t row, int column) const {
