@@ -117,6 +117,11 @@ public:
         return "?::varchar";
     }
     bool isDuplicateKey(const DbError& e) const override { return e.sqlstate == "23505"; }
+    // Compiling a query to machine code costs a few hundred milliseconds
+    // whenever a search or fetch over many items is planned above the
+    // server's threshold; the program's queries are scans and index lookups
+    // that gain nothing from it, and an operator waits for every one.
+    std::vector<std::string> sessionSettings() const override { return {"SET jit = off"}; }
     // LIKE with a literal prefix: the planner turns it into a range on the
     // key index (the program's clusters use the C collation).
     BoundCondition startsWith(const std::string& column, const std::string& prefix) const override {

@@ -59,6 +59,10 @@ public:
     };
     virtual CursorSql cursorFor(const std::string& /*select*/, size_t /*rows*/) const { return {}; }
 
+    // Statements run once on a new connection to set the session up; one the
+    // server refuses is skipped (the program works without it, only slower).
+    virtual std::vector<std::string> sessionSettings() const { return {}; }
+
     // Whether the database is a file this process opens through the driver
     // (whose locks anything else in the process must not disturb).
     virtual bool databaseIsLocalFile() const { return false; }

@@ -232,9 +232,17 @@ int Transaction::open() {
         refusedDbms_ = *name ? name : "?";
         return refuse("no SQL dialect for the DBMS " + refusedDbms_);
     }
+    applySessionSettings();
     rememberDatabaseFiles(*this);  // so that a save can tell when they are replaced under it
     clearStatus();
     return 0;
+}
+
+void Transaction::applySessionSettings() {
+    for (const std::string& setting : dialect_->sessionSettings()) {
+        const bool applied = execute(setting) == 0;
+        if (!autocommit) applied ? commit() : rollback();
+    }
 }
 
 int Transaction::disconnect() {

@@ -133,6 +133,7 @@ public:
     static void ensureUtf8Locale();
 
 private:
+    void applySessionSettings();
     friend class ConnectionClaim;
     friend class UnitOfWork;
     friend class Statement;

@@ -71,7 +71,8 @@ private:
         auto next = tx_.prepare(cursor.fetch);
         bool ok = next->prepared();
         if (ok && !bindColumns(next->handle())) ok = false, truncated = true;
-        for (long part = 1; ok && part > 0;) {
+        // A part shorter than asked for is the last one.
+        for (long part = long(kCursorRows); ok && part == long(kCursorRows);) {
             ok = next->execute() >= 0 && (part = readResult(next->handle(), out, truncated)) >= 0;
             next->closeCursor();
         }

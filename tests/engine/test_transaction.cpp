@@ -103,4 +103,9 @@ TEST_F(TransactionTest, DialectFollowsTheDbmsAndAnUnsupportedOneIsNamed) {
     const std::string text = messages::unsupportedDbmsText("MySQL");
     EXPECT_NE(text.find("MySQL"), std::string::npos);
     EXPECT_NE(text.find("不受本程序支持"), std::string::npos);
+    // The session is set up once, and kept by the commits and rollbacks that follow.
+    if (test::driver() == test::Driver::PostgreSQL) {
+        ASSERT_EQ(tx.rollback(), 0);
+        EXPECT_EQ(scalar("SHOW jit"), "off");
+    }
 }
