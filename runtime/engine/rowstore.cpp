@@ -5,7 +5,6 @@
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 #include <numeric>
@@ -14,7 +13,11 @@
 namespace vandra::engine {
 namespace {
 
+// A changes block starts with the modified flags and the number of its bytes in use.
 constexpr size_t kFlagBytes = sizeof(uint64_t);
+constexpr size_t kHeaderBytes = kFlagBytes + sizeof(uint32_t);
+// Room a new changes block gets: a handful of changed decimal columns.
+constexpr size_t kFirstChangesBytes = 40;
 
 uint64_t flagsOf(const uint8_t* changes) {
     uint64_t m = 0;
@@ -22,26 +25,67 @@ uint64_t flagsOf(const uint8_t* changes) {
     return m;
 }
 
-// Walks the kept retrieved cells: `count` entries of a column byte and a cell.
-const uint8_t* findOriginal(const uint8_t* kept, int count, int column) {
-    for (int i = 0; i < count; ++i, kept = nextCell(kept + 1))
-        if (*kept == column) return kept + 1;
-    return nullptr;
+size_t usedOf(const uint8_t* changes) {
+    uint32_t n = kHeaderBytes;
+    if (changes) std::memcpy(&n, changes + kFlagBytes, sizeof n);
+    return n;
 }
 
-// Bytes of a changes block: the flags and the kept cells of a retrieved row.
-size_t changesSize(const uint8_t* changes, bool appended) {
-    if (!changes) return 0;
-    const uint8_t* end = changes + kFlagBytes;
-    if (!appended)
-        for (int i = std::popcount(flagsOf(changes)); i > 0; --i) end = nextCell(end + 1);
-    return size_t(end - changes);
+void setHeader(uint8_t* changes, uint64_t flags, size_t used) {
+    const auto n = uint32_t(used);
+    std::memcpy(changes, &flags, kFlagBytes);
+    std::memcpy(changes + kFlagBytes, &n, sizeof n);
+}
+
+// Offset of the cell of a changed column in its changes block.
+size_t changedOffset(const uint8_t* changes, int column) {
+    const uint8_t* p = changes + kHeaderBytes;
+    while (*p != column) p = nextCell(p + 1);
+    return size_t(p + 1 - changes);
 }
 
 uint8_t* copyBytes(const uint8_t* from, size_t size) {
     RowBytes copy = allocateBytes(size);
     if (size) std::memcpy(copy.get(), from, size);
     return copy.release();
+}
+
+// Bytes a malloc block can take without moving, so a change that grows the
+// changes block uses the room the allocator left first.
+size_t usableSize(void* block) {
+#if defined(__GLIBC__)
+    return malloc_usable_size(block);
+#elif defined(_WIN32)
+    return _msize(block);
+#else
+    (void)block;
+    return 0;
+#endif
+}
+
+// Makes room for `needed` bytes, with some to spare for the changes to come.
+void reserveChanges(uint8_t*& changes, size_t needed) {
+    if (changes && usableSize(changes) >= needed) return;
+    void* grown = std::realloc(changes, std::max(needed + needed / 2, kFirstChangesBytes));
+    if (!grown) throw std::bad_alloc();
+    if (!changes) setHeader(static_cast<uint8_t*>(grown), 0, kHeaderBytes);
+    changes = static_cast<uint8_t*>(grown);
+}
+
+// Puts the current cell of a column into a changes block: over its earlier
+// change, or as a new entry at the end.
+void putChange(uint8_t*& changes, int column, std::string_view cell) {
+    const uint64_t flags = flagsOf(changes), flag = uint64_t(1) << column;
+    const size_t used = usedOf(changes);
+    const bool known = flags & flag;
+    const size_t at = known ? changedOffset(changes, column) : used + 1;
+    const size_t oldSize = known ? cellSize(changes + at) : 0;
+    const size_t needed = used + (known ? 0 : 1) + cell.size() - oldSize;
+    reserveChanges(changes, needed);
+    if (!known) changes[used] = uint8_t(column);
+    else if (cell.size() != oldSize) std::memmove(changes + at + cell.size(), changes + at + oldSize, used - at - oldSize);
+    std::memcpy(changes + at, cell.data(), cell.size());
+    setHeader(changes, flags | flag, needed);
 }
 
 }  // namespace
@@ -81,6 +125,17 @@ void StoredRow::release() {
 }
 
 uint64_t StoredRow::modified() const { return flagsOf(changes_); }
+
+const uint8_t* StoredRow::changedCell(int column) const { return changes_ + changedOffset(changes_, column); }
+
+namespace {
+
+// The current cell of a column, without the remembered positions.
+const uint8_t* currentCell(const StoredRow& r, int column) {
+    return r.modified() >> column & 1 ? r.changedCell(column) : cellAt(r.cells(), column);
+}
+
+}  // namespace
 
 // ------------------------------------------------------------------ the store
 
@@ -122,8 +177,8 @@ StoredRow RowStore::take(size_t row) {
     return taken;
 }
 
-// Moves a row's cells out of the arena into a block of its own, which a
-// change can resize; its layout, and so the remembered positions, stay.
+// Moves a row's cells out of the arena into a block of its own, which lives
+// as long as the row wherever it goes.
 void RowStore::ownCells(StoredRow& r) {
     r.cells_ = copyBytes(r.cells_, rowSize(r.cells_, columns_));
     r.placed_ = false;
@@ -160,97 +215,35 @@ void RowStore::walkTo(size_t row, int column) const {
     offsetsKnown_ = known;
 }
 
-size_t RowStore::offset(size_t row, int column) const {
+const uint8_t* RowStore::retrievedCell(size_t row, int column) const {
     walkTo(row, column);
-    return offsets_[column];
-}
-
-const uint8_t* RowStore::cell(size_t row, int column) const {
-    const uint8_t* item = rows_[row].cells_ + offset(row, column);
+    const uint8_t* item = rows_[row].cells_ + offsets_[column];
     return layout::itemColumns(item) > 1 ? layout::kNullCell : item;
 }
 
-// The items after `column` moved by `delta` bytes.
-void RowStore::shiftOffsets(size_t row, int column, ptrdiff_t delta) {
-    if (offsetRow_ != row) return;
-    for (int c = column + 1; c < offsetsKnown_; ++c) offsets_[c] = size_t(ptrdiff_t(offsets_[c]) + delta);
+const uint8_t* RowStore::cell(size_t row, int column) const {
+    const StoredRow& r = rows_[row];
+    if (r.modified() >> column & 1) return r.changedCell(column);
+    return retrievedCell(row, column);
 }
-
-namespace {
-
-// Bytes a malloc block can take without moving: the changes block grows by
-// an entry per changed column, so the room the allocator left is used first.
-size_t usableSize(void* block) {
-#if defined(__GLIBC__)
-    return malloc_usable_size(block);
-#elif defined(_WIN32)
-    return _msize(block);
-#else
-    (void)block;
-    return 0;
-#endif
-}
-
-// Sets a column's flag, and keeps the retrieved cell of a retrieved row's
-// column on its first change.
-void noteChange(uint8_t*& changes, bool appended, int column, const uint8_t* cell) {
-    const uint64_t flags = flagsOf(changes), flag = uint64_t(1) << column;
-    if (flags & flag) return;
-    const size_t size = changes ? changesSize(changes, appended) : kFlagBytes;
-    const size_t entry = appended ? 0 : 1 + cellSize(cell), needed = size + entry;
-    if (!changes || usableSize(changes) < needed) {
-        void* grown = std::realloc(changes, std::max(needed + needed / 2, size_t(24)));
-        if (!grown) throw std::bad_alloc();
-        if (!changes) std::memset(grown, 0, kFlagBytes);
-        changes = static_cast<uint8_t*>(grown);
-    }
-    if (entry) {
-        changes[size] = uint8_t(column);
-        std::memcpy(changes + size + 1, cell, entry - 1);
-    }
-    const uint64_t now = flags | flag;
-    std::memcpy(changes, &now, kFlagBytes);
-}
-
-}  // namespace
 
 const uint8_t* RowStore::originalCell(size_t row, int column) const {
-    const StoredRow& r = rows_[row];
-    const uint64_t flags = r.modified();
-    if (!r.appended_ && (flags >> column & 1))
-        if (const uint8_t* kept = findOriginal(r.changes_ + kFlagBytes, std::popcount(flags), column)) return kept;
-    return cell(row, column);
+    return rows_[row].appended_ ? cell(row, column) : retrievedCell(row, column);
 }
 
-void RowStore::set(size_t row, int column, const Value& v) {
-    StoredRow& r = rows_[row];
-    if (r.placed_) {  // the first change moves the row out of the arena
-        walkTo(row, columns_);
-        r.cells_ = copyBytes(r.cells_, offsets_[columns_]);
-        r.placed_ = false;
+void RowStore::set(size_t row, int column, const Value& v) { putChange(rows_[row].changes_, column, encodeCell(v)); }
+
+void RowStore::encodeCurrent(const StoredRow& r, RowEncoder& out) const {
+    const uint64_t flags = r.modified();
+    const uint8_t* item = r.cells_;
+    for (int c = 0; c < columns_; item = nextCell(item)) {
+        const int n = layout::itemColumns(item);
+        for (int end = c + n; c < end; ++c) {
+            if (flags >> c & 1) out.addEncoded(r.changedCell(c));
+            else if (n > 1) out.addNull();
+            else out.addEncoded(item);
+        }
     }
-    walkTo(row, column);
-    const size_t at = offsets_[column];
-    const uint8_t* item = r.cells_ + at;
-    const int run = layout::itemColumns(item);
-    noteChange(r.changes_, r.appended_, column, run > 1 ? layout::kNullCell : item);
-    const std::string_view encoded = encodeCell(v);
-    if (run > 1) {
-        // The run is split around the new cell; positions from its first column on are walked again.
-        const int first = itemStart_[column];
-        walkTo(row, columns_);
-        spliceBytes(r.cells_, offsets_[columns_], at, 1, splitNullRun(run, column - first, encoded));
-        offsetsKnown_ = std::min(offsetsKnown_, first + 1);
-        return;
-    }
-    const size_t oldSize = cellSize(item);
-    if (encoded.size() == oldSize) {  // overwritten in place, without finding the row's end
-        std::memcpy(r.cells_ + at, encoded.data(), oldSize);
-        return;
-    }
-    walkTo(row, columns_);
-    spliceBytes(r.cells_, offsets_[columns_], at, oldSize, encoded);
-    shiftOffsets(row, column, ptrdiff_t(encoded.size()) - ptrdiff_t(oldSize));
 }
 
 RowBatch RowStore::copyRows() const {
@@ -261,18 +254,27 @@ RowBatch RowStore::copyRows() const {
         const uint8_t* cells =
             r.placed_ ? r.cells_ : out.arena.place({reinterpret_cast<const char*>(r.cells_), rowSize(r.cells_, columns_)});
         StoredRow c = StoredRow::placed(cells, r.appended_);
-        if (r.changes_) c.changes_ = copyBytes(r.changes_, changesSize(r.changes_, r.appended_));
+        if (r.changes_) c.changes_ = copyBytes(r.changes_, usedOf(r.changes_));
         out.rows.push_back(std::move(c));
     }
     return out;
 }
 
 void RowStore::acceptAll() {
+    RowEncoder current;
     for (auto& r : rows_) {
-        std::free(r.changes_);
-        r.changes_ = nullptr;
+        if (r.changes_) {
+            encodeCurrent(r, current);
+            RowBytes cells = current.take();
+            if (!r.placed_) std::free(r.cells_);
+            r.cells_ = cells.release();
+            r.placed_ = false;
+            std::free(r.changes_);
+            r.changes_ = nullptr;
+        }
         r.appended_ = false;
     }
+    forgetOffsets();
 }
 
 void RowStore::sortBy(const std::vector<int>& columns) {
@@ -281,7 +283,7 @@ void RowStore::sortBy(const std::vector<int>& columns) {
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         for (int c : columns)
-            if (int k = compareCells(cellAt(rows_[a].cells_, c), cellAt(rows_[b].cells_, c))) return k < 0;
+            if (int k = compareCells(currentCell(rows_[a], c), currentCell(rows_[b], c))) return k < 0;
         return false;
     });
     std::vector<StoredRow> sorted;

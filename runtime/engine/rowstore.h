@@ -1,8 +1,8 @@
 #pragma once
-// The rows a data view holds: each row's current cells, the cells it had
-// when retrieved (kept only for the columns that changed), a modified flag
-// per column and whether the row was appended rather than retrieved.
-// Rows are numbered from 0 here; the data view's interface counts from 1.
+// The rows a data view holds: each row's cells as retrieved, the cells
+// changed since (with a modified flag per column) and whether the row was
+// appended rather than retrieved. Rows are numbered from 0 here; the data
+// view's interface counts from 1.
 #include <cstdint>
 #include <vector>
 
@@ -10,9 +10,11 @@
 
 namespace vandra::engine {
 
-// One row: 24 bytes beside its cells. A fetched or imported row's cells sit
-// in a RowArena block; the first change copies them into a block of the
-// row's own, which later changes resize in place.
+// One row: 24 bytes beside its cells. The retrieved cells never change in
+// place: a fetched or imported row's sit in a RowArena block, and a change
+// goes into the row's changes block, which holds the current cell of every
+// changed column. So a change neither copies nor re-encodes the row, and the
+// retrieved value of a changed column is simply the one in the row.
 class StoredRow {
 public:
     StoredRow() = default;
@@ -22,16 +24,17 @@ public:
     StoredRow& operator=(StoredRow&& other) noexcept;
     ~StoredRow() { release(); }
 
-    const uint8_t* cells() const { return cells_; }
+    const uint8_t* cells() const { return cells_; }  // as retrieved
     uint64_t modified() const;  // bit per column
     bool appended() const { return appended_; }  // added by an import or insertrow
+    // The current cell of a column with its modified flag set.
+    const uint8_t* changedCell(int column) const;
 
 private:
     friend class RowStore;
     void release();
-    // The modified flags followed by the retrieved cells of those columns,
-    // each as a column number byte and the encoded cell, in the order they
-    // were first changed; null while nothing changed.
+    // The modified flags, the block's bytes in use, then an entry per changed
+    // column: its number and its current cell; null while nothing changed.
     uint8_t* changes_ = nullptr;
     uint8_t* cells_ = nullptr;
     bool appended_ = false;
@@ -61,7 +64,7 @@ public:
 
     // The encoded cell; valid until the row is changed.
     const uint8_t* cell(size_t row, int column) const;
-    // The cell as the row was retrieved (the current one when not modified).
+    // The cell as the row was retrieved (the current one for an appended row).
     const uint8_t* originalCell(size_t row, int column) const;
     void set(size_t row, int column, const Value& v);
 
@@ -70,24 +73,23 @@ public:
     // Takes the current cells as the retrieved ones and clears every flag.
     void acceptAll();
 
-    // A copy of every row: cells, retrieved cells and flags. Cells in arena
-    // blocks are shared with the copy, not copied (they never change).
+    // A copy of every row: cells, changes and flags. Cells in arena blocks
+    // are shared with the copy, not copied (they never change).
     RowBatch copyRows() const;
 
     // Stable ascending order by the given columns.
     void sortBy(const std::vector<int>& columns);
 
 private:
-    // Byte offset of the item holding a column's cell in its row, and the
-    // first column of that item (an earlier one inside a run of nulls). The
-    // positions of the row last asked about are remembered as far as they
-    // were walked, so the several reads and writes a script makes on one row
-    // walk its cells once.
-    size_t offset(size_t row, int column) const;
+    // The retrieved cell of a column. The positions of the row last asked
+    // about are remembered as far as they were walked, so the several reads
+    // a pass makes on one row walk its cells once.
+    const uint8_t* retrievedCell(size_t row, int column) const;
     void walkTo(size_t row, int column) const;
     void forgetOffsets() const { offsetRow_ = SIZE_MAX; }
-    void shiftOffsets(size_t row, int column, ptrdiff_t delta);
     void ownCells(StoredRow& r);
+    // The row's current cells encoded as one row.
+    void encodeCurrent(const StoredRow& r, RowEncoder& out) const;
 
     int columns_ = 0;
     std::vector<StoredRow> rows_;
