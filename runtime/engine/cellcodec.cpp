@@ -47,12 +47,6 @@ int threeWay(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Nulls as one item: nothing, a null, or a run.
-void putNulls(std::string& out, int n) {
-    if (n == 1) out.push_back(char(kNull));
-    else if (n > 1) out.push_back(char(kNullRun | n));
-}
-
 }  // namespace
 
 const uint8_t layout::kNullCell[1] = {kNull};
@@ -106,18 +100,26 @@ void RowEncoder::addText(std::string_view text) {
     bytes_.append(text);
 }
 
+size_t encodeDecimal(const Decimal& d, uint8_t* out) {
+    const __int128 u = d.units();
+    out[1] = uint8_t(d.scale());
+    if (u < INT64_MIN || u > INT64_MAX) {
+        out[0] = kBigDecimal;
+        std::memcpy(out + 2, &u, sizeof u);
+        return kMaxDecimalCell;
+    }
+    out[0] = kSmallDecimal;
+    uint64_t v = zigzag(int64_t(u));
+    size_t n = 2;
+    for (; v >= 0x80; v >>= 7) out[n++] = uint8_t(v) | 0x80;
+    out[n++] = uint8_t(v);
+    return n;
+}
+
 void RowEncoder::addDecimal(const Decimal& d) {
     nullRun_ = SIZE_MAX;
-    const __int128 u = d.units();
-    if (u >= INT64_MIN && u <= INT64_MAX) {
-        bytes_.push_back(char(kSmallDecimal));
-        bytes_.push_back(char(d.scale()));
-        putVarint(bytes_, zigzag(int64_t(u)));
-        return;
-    }
-    bytes_.push_back(char(kBigDecimal));
-    bytes_.push_back(char(d.scale()));
-    bytes_.append(reinterpret_cast<const char*>(&u), sizeof u);
+    uint8_t cell[kMaxDecimalCell];
+    bytes_.append(reinterpret_cast<const char*>(cell), encodeDecimal(d, cell));
 }
 
 void RowEncoder::addDateTime(const DateTime& t) {
@@ -258,47 +260,6 @@ std::string_view encodeCell(const Value& v) {
     cell.clear();
     cell.add(v);
     return cell.bytes();
-}
-
-void spliceBytes(uint8_t*& block, size_t size, size_t at, size_t oldSize, std::string_view with) {
-    const size_t tail = size - at - oldSize, newSize = size - oldSize + with.size();
-    if (with.size() > oldSize) {
-        void* grown = std::realloc(block, newSize);
-        if (!grown) throw std::bad_alloc();
-        block = static_cast<uint8_t*>(grown);
-    }
-    uint8_t* p = block;
-    if (with.size() != oldSize) std::memmove(p + at + with.size(), p + at + oldSize, tail);
-    std::memcpy(p + at, with.data(), with.size());
-    if (with.size() < oldSize) {  // give the freed bytes back; shrinking never fails
-        if (void* shrunk = std::realloc(p, newSize ? newSize : 1)) block = static_cast<uint8_t*>(shrunk);
-    }
-}
-
-void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with) {
-    uint8_t* p = block.release();
-    try {
-        spliceBytes(p, size, at, oldSize, with);
-    } catch (...) {
-        block.reset(p);
-        throw;
-    }
-    block.reset(p);
-}
-
-std::string splitNullRun(int run, int inRun, std::string_view cell) {
-    std::string out;
-    putNulls(out, inRun);
-    out.append(cell);
-    putNulls(out, run - inRun - 1);
-    return out;
-}
-
-RowBytes copyRow(const uint8_t* row, int columns) {
-    const size_t n = rowSize(row, columns);
-    RowBytes out = allocateBytes(n);
-    std::memcpy(out.get(), row, n);
-    return out;
 }
 
 }  // namespace vandra::engine

@@ -127,13 +127,9 @@ int compareCells(const uint8_t* a, const uint8_t* b);
 
 // The encoding of one value, valid until the next call on this thread.
 std::string_view encodeCell(const Value& v);
-// Replaces `oldSize` bytes at `at` of a malloc block of `size` bytes by
-// `with`, moving what follows; the block is reallocated only when its size changes.
-void spliceBytes(uint8_t*& block, size_t size, size_t at, size_t oldSize, std::string_view with);
-void spliceBytes(RowBytes& block, size_t size, size_t at, size_t oldSize, std::string_view with);
-// The bytes of one encoded cell, or nulls as a run: what replaces a run of
-// `run` nulls when column `inRun` of it takes the cell `cell`.
-std::string splitNullRun(int run, int inRun, std::string_view cell);
-RowBytes copyRow(const uint8_t* row, int columns);
+// The longest encoding of a decimal: its tag, its scale and 16 bytes of units.
+constexpr size_t kMaxDecimalCell = 2 + sizeof(__int128);
+// Writes a decimal's cell into `out` (room for kMaxDecimalCell bytes); returns its size.
+size_t encodeDecimal(const Decimal& d, uint8_t* out);
 
 }  // namespace vandra::engine

@@ -187,36 +187,25 @@ void RowStore::ownCells(StoredRow& r) {
 void RowStore::walkTo(size_t row, int column) const {
     if (offsetRow_ != row) {
         offsetRow_ = row;
-        offsetsKnown_ = 1;
-        offsets_[0] = 0;
-        itemStart_[0] = 0;
+        offsetsKnown_ = 0;
+        nextItem_ = 0;
     }
-    if (offsetsKnown_ > column) return;
+    // Item by item from the first one not walked yet: every column of a run
+    // of nulls gets the run's offset.
     const uint8_t* bytes = rows_[row].cells_;
-    // Item by item from the last one known: a cell gives its column the
-    // offset after it, a run of nulls gives all its columns its own offset.
     int known = offsetsKnown_;
-    size_t at = offsets_[known - 1];
-    int start = itemStart_[known - 1];
+    size_t at = nextItem_;
     while (known <= column) {
         const uint8_t* item = bytes + at;
-        const int end = start + layout::itemColumns(item);
-        for (; known < end; ++known) {
-            offsets_[known] = at;
-            itemStart_[known] = start;
-        }
-        if (known > column) break;
+        for (int end = known + layout::itemColumns(item); known < end; ++known) offsets_[known] = at;
         at += cellSize(item);
-        start = known;
-        offsets_[known] = at;
-        itemStart_[known] = known;
-        ++known;
     }
     offsetsKnown_ = known;
+    nextItem_ = at;
 }
 
 const uint8_t* RowStore::retrievedCell(size_t row, int column) const {
-    walkTo(row, column);
+    if (offsetRow_ != row || offsetsKnown_ <= column) walkTo(row, column);
     const uint8_t* item = rows_[row].cells_ + offsets_[column];
     return layout::itemColumns(item) > 1 ? layout::kNullCell : item;
 }
@@ -231,7 +220,14 @@ const uint8_t* RowStore::originalCell(size_t row, int column) const {
     return rows_[row].appended_ ? cell(row, column) : retrievedCell(row, column);
 }
 
-void RowStore::set(size_t row, int column, const Value& v) { putChange(rows_[row].changes_, column, encodeCell(v)); }
+void RowStore::set(size_t row, int column, const Value& v) {
+    if (const auto* d = std::get_if<Decimal>(&v)) {  // most changes: no detour through a Value encoder
+        uint8_t cell[kMaxDecimalCell];
+        putChange(rows_[row].changes_, column, {reinterpret_cast<const char*>(cell), encodeDecimal(*d, cell)});
+        return;
+    }
+    putChange(rows_[row].changes_, column, encodeCell(v));
+}
 
 void RowStore::encodeCurrent(const StoredRow& r, RowEncoder& out) const {
     const uint64_t flags = r.modified();

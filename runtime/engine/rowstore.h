@@ -96,8 +96,8 @@ private:
     RowArena arena_;
     mutable size_t offsetRow_ = SIZE_MAX;
     mutable int offsetsKnown_ = 0;
-    mutable size_t offsets_[kMaxColumns + 1] = {};
-    mutable int itemStart_[kMaxColumns + 1] = {};
+    mutable size_t nextItem_ = 0;  // offset of the item at column offsetsKnown_
+    mutable size_t offsets_[kMaxColumns] = {};
 };
 
 }  // namespace vandra::engine
