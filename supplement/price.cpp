@@ -77,17 +77,14 @@ const std::initializer_list<const char*> kPendantInputs = {"jj", "zl", "fy", "xs
 const std::initializer_list<const char*> kInlaidInputs = {"jj", "zl", "shj", "shz", "fy", "xs", "zk"};
 const char* const kResults[] = {"jg", "sj", "sy"};
 
-PendantInputs readPendant(const engine::DataView& dw, long row, const Columns& c) {
-    NDecimal v[5];
+void readPendant(const engine::DataView& dw, long row, const Columns& c, PendantInputs& in) {
+    NDecimal* const v[] = {&in.jj, &in.zl, &in.fy, &in.xs, &in.zk};
     dw.getitemdecimals(row, c.data(), 5, v);
-    return {std::move(v[0]), std::move(v[1]), std::move(v[2]), std::move(v[3]), std::move(v[4])};
 }
 
-InlaidInputs readInlaid(const engine::DataView& dw, long row, const Columns& c) {
-    NDecimal v[7];
+void readInlaid(const engine::DataView& dw, long row, const Columns& c, InlaidInputs& in) {
+    NDecimal* const v[] = {&in.jj, &in.zl, &in.shj, &in.shz, &in.fy, &in.xs, &in.zk};
     dw.getitemdecimals(row, c.data(), 7, v);
-    return {std::move(v[0]), std::move(v[1]), std::move(v[2]), std::move(v[3]),
-            std::move(v[4]), std::move(v[5]), std::move(v[6])};
 }
 
 // Stores the three results in the order jg, sj, sy; false, with the row and
@@ -130,11 +127,12 @@ bool resultsFit(const engine::DataView& dw, const PriceResult& r, const Columns&
 // changed whole or not at all.
 template <class Inputs>
 ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer_list<const char*> inputNames,
-                           Inputs (*read)(const engine::DataView&, long, const Columns&),
+                           void (*read)(const engine::DataView&, long, const Columns&, Inputs&),
                            PriceResult (*price)(const Inputs&), const RowProgress& progress) {
     const Columns inputs = columnsOf(dw, inputNames);
     const Columns results = columnsOf(dw, {kResults[0], kResults[1], kResults[2]});
     ComputeOutcome out;
+    Inputs in;
     for (long xhbl = 1; xhbl <= rowcount; ++xhbl) {
         if (progress && !progress(xhbl - 1)) {
             out.cancelled = true;
@@ -142,7 +140,8 @@ ComputeOutcome computeRows(engine::DataView& dw, long rowcount, std::initializer
         }
         PriceResult r;
         try {
-            r = price(read(dw, xhbl, inputs));
+            read(dw, xhbl, inputs, in);
+            r = price(in);
         } catch (const DecimalOverflow&) {
             out.failedRow = xhbl;
             return out;

@@ -18,7 +18,6 @@ void putVarint(std::string& out, uint64_t v) {
 }
 
 uint64_t zigzag(int64_t v) { return (uint64_t(v) << 1) ^ uint64_t(v >> 63); }
-int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
 
 // Year..second in 40 bits: 14 bits year, 4 month, 5 day, 5 hour, 6 minute, 6 second.
 uint64_t packDateTime(const DateTime& t) {
@@ -191,11 +190,12 @@ std::string_view cellText(const uint8_t* cell) {
     return {reinterpret_cast<const char*>(p), size_t(n)};
 }
 
-NDecimal cellDecimal(const uint8_t* cell) {
+NDecimal cellDecimalOther(const uint8_t* cell) {
     const uint8_t* p = cell + 1;
     if (*cell == kSmallDecimal) {
         const int scale = *p++;
-        return Decimal::fromUnits(unzigzag(getVarint(p)), scale);
+        const uint64_t z = getVarint(p);
+        return Decimal::fromUnits(int64_t(z >> 1) ^ -int64_t(z & 1), scale);
     }
     if (*cell == kBigDecimal) {
         const int scale = *p++;

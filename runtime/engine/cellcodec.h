@@ -117,7 +117,11 @@ bool cellIsNull(const uint8_t* cell);
 Value decodeCell(const uint8_t* cell);
 // The text of a text cell without copying (empty for other kinds).
 std::string_view cellText(const uint8_t* cell);
-NDecimal cellDecimal(const uint8_t* cell);
+// Nulls and the usual decimals are decoded inline; other cells by cellDecimalOther.
+inline NDecimal cellDecimal(const uint8_t* cell);
+// The same, into `out`, where the value is built in place.
+inline void readDecimal(const uint8_t* cell, NDecimal& out);
+NDecimal cellDecimalOther(const uint8_t* cell);
 NDateTime cellDateTime(const uint8_t* cell);
 // True when the cell holds `v`: the same kind of value and equal (decimals
 // by value, so 1.8 equals 1.80), without decoding the cell into a Value.
@@ -131,5 +135,23 @@ std::string_view encodeCell(const Value& v);
 constexpr size_t kMaxDecimalCell = 2 + sizeof(__int128);
 // Writes a decimal's cell into `out` (room for kMaxDecimalCell bytes); returns its size.
 size_t encodeDecimal(const Decimal& d, uint8_t* out);
+
+inline void readDecimal(const uint8_t* cell, NDecimal& out) {
+    if (*cell == layout::kNull) {
+        out.reset();
+    } else if (*cell == layout::kSmallDecimal && cell[1] <= Decimal::kMaxScale) {
+        const uint8_t* p = cell + 2;
+        const uint64_t z = layout::getVarint(p);
+        out.emplace(Decimal::SmallUnits{int64_t(z >> 1) ^ -int64_t(z & 1), cell[1]});
+    } else {
+        out = cellDecimalOther(cell);
+    }
+}
+
+inline NDecimal cellDecimal(const uint8_t* cell) {
+    NDecimal d;
+    readDecimal(cell, d);
+    return d;
+}
 
 }  // namespace vandra::engine

@@ -206,12 +206,12 @@ NDecimal DataView::getitemdecimal(long row, ColumnIndex column) const {
     return cellDecimal(d->rows.cell(size_t(row - 1), column.index));
 }
 
-void DataView::getitemdecimals(long row, const ColumnIndex* columns, size_t count, NDecimal* out) const {
+void DataView::getitemdecimals(long row, const ColumnIndex* columns, size_t count, NDecimal* const* out) const {
     const bool rowValid = d->validRow(row);
     for (size_t i = 0; i < count; ++i) {
         const int c = columns[i].index;
-        if (rowValid && d->validColumn(c)) out[i] = cellDecimal(d->rows.cell(size_t(row - 1), c));
-        else out[i] = std::nullopt;
+        if (rowValid && d->validColumn(c)) readDecimal(d->rows.cell(size_t(row - 1), c), *out[i]);
+        else out[i]->reset();
     }
 }
 

@@ -60,9 +60,9 @@ public:
     std::optional<std::string> getitemstring(long row, ColumnIndex column) const;
     NDecimal getitemdecimal(long row, const std::string& column) const;
     NDecimal getitemdecimal(long row, ColumnIndex column) const;
-    // Several decimal cells of one row at once, out[i] for columns[i], as
+    // Several decimal cells of one row at once, *out[i] for columns[i], as
     // getitemdecimal reads each: what a pass over every row reads per row.
-    void getitemdecimals(long row, const ColumnIndex* columns, size_t count, NDecimal* out) const;
+    void getitemdecimals(long row, const ColumnIndex* columns, size_t count, NDecimal* const* out) const;
     NDateTime getitemdatetime(long row, const std::string& column) const;
     Value item(long row, ColumnIndex column) const;
     // The value the cell had when retrieved (its current value when unchanged).

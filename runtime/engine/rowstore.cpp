@@ -204,18 +204,6 @@ void RowStore::walkTo(size_t row, int column) const {
     nextItem_ = at;
 }
 
-const uint8_t* RowStore::retrievedCell(size_t row, int column) const {
-    if (offsetRow_ != row || offsetsKnown_ <= column) walkTo(row, column);
-    const uint8_t* item = rows_[row].cells_ + offsets_[column];
-    return layout::itemColumns(item) > 1 ? layout::kNullCell : item;
-}
-
-const uint8_t* RowStore::cell(size_t row, int column) const {
-    const StoredRow& r = rows_[row];
-    if (r.modified() >> column & 1) return r.changedCell(column);
-    return retrievedCell(row, column);
-}
-
 const uint8_t* RowStore::originalCell(size_t row, int column) const {
     return rows_[row].appended_ ? cell(row, column) : retrievedCell(row, column);
 }

@@ -100,4 +100,17 @@ private:
     mutable size_t offsets_[kMaxColumns] = {};
 };
 
+// Inline: a pass over every row reads several cells of each.
+inline const uint8_t* RowStore::retrievedCell(size_t row, int column) const {
+    if (offsetRow_ != row || offsetsKnown_ <= column) walkTo(row, column);
+    const uint8_t* item = rows_[row].cells_ + offsets_[column];
+    return layout::isNullRun(*item) ? layout::kNullCell : item;
+}
+
+inline const uint8_t* RowStore::cell(size_t row, int column) const {
+    const StoredRow& r = rows_[row];
+    if (r.changes_ && (r.modified() >> column & 1)) return r.changedCell(column);
+    return retrievedCell(row, column);
+}
+
 }  // namespace vandra::engine

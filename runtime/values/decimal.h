@@ -22,6 +22,13 @@ public:
     constexpr Decimal() = default;
     Decimal(long long v) : units_(v), scale_(0) {}  // NOLINT: implicit from integers is natural here
     static Decimal fromUnits(__int128 units, int scale);
+    // 64-bit units with a scale from 0 to kMaxScale need no check: what a
+    // stored cell holds, built in place where it is read into.
+    struct SmallUnits {
+        int64_t units;
+        int scale;
+    };
+    explicit Decimal(SmallUnits u) : units_(u.units), scale_(u.scale) {}
 
     // Accepts an optional sign, digits with one optional point, and an optional
     // exponent ("5.0e-05", as SQLite returns small numbers). Blanks around are allowed.

@@ -496,12 +496,14 @@ TEST_F(DataViewTest, ReadingSeveralDecimalsMatchesReadingEach) {
                                            engine::ColumnIndex(ds.def().columnIndex("zl")), engine::ColumnIndex(99)};
     for (long row : {0L, 1L, 2L}) {
         NDecimal out[5] = {Decimal(7), Decimal(7), Decimal(7), Decimal(7), Decimal(7)};
-        ds.getitemdecimals(row, columns, 5, out);
+        NDecimal* const into[] = {&out[0], &out[1], &out[2], &out[3], &out[4]};
+        ds.getitemdecimals(row, columns, 5, into);
         for (size_t i = 0; i < 5; ++i) EXPECT_EQ(out[i], ds.getitemdecimal(row, columns[i])) << row << " " << i;
     }
-    NDecimal out[2];
-    ds.getitemdecimals(1, columns, 2, out);
-    EXPECT_EQ(out[1], Decimal::parse("350.5"));
+    NDecimal jj, fy;
+    NDecimal* const into[] = {&fy, &jj};
+    ds.getitemdecimals(1, columns, 2, into);
+    EXPECT_EQ(jj, Decimal::parse("350.5"));
 }
 
 // A result is checked against its own column whatever its sign: a loss of
