@@ -189,6 +189,13 @@ void RowStore::walkTo(size_t row, int column) const {
         offsetRow_ = row;
         offsetsKnown_ = 0;
         nextItem_ = 0;
+#if defined(__GNUC__)
+        // A pass goes row by row: the next row's cells are fetched from memory meanwhile.
+        if (row + 1 < rows_.size()) {
+            __builtin_prefetch(rows_[row + 1].cells_);
+            __builtin_prefetch(rows_[row + 1].changes_);
+        }
+#endif
     }
     // Item by item from the first one not walked yet: every column of a run
     // of nulls gets the run's offset.
