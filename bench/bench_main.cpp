@@ -184,6 +184,7 @@ bool runAt(long rows) {
     for (const auto& r : raw)
         plain.push_back({r[col("zsh")], dec(r[col("jj")]), dec(r[col("zl")]), dec(r[col("shj")]), dec(r[col("shz")]),
                          dec(r[col("fy")]), dec(r[col("xs")]), dec(r[col("zk")]), {}, {}, {}});
+    QCoreApplication::processEvents();  // the grid's layout after the fetch is not the compute's work
     const double computeProgram = seconds([&] {
         const Value xs(*Decimal::parse("1.8"));
         for (long r = 1; r <= fetched; ++r) grid->setitem(r, "xs", xs);
