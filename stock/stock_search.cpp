@@ -119,6 +119,7 @@ engine::Query searchQuery(const SearchCriteria& criteria, const Dialect& dialect
     const std::string pendants = branch("gj", "mc", "xql", criteria, dialect, q);
     const std::string inlaid = branch("xql", "bsmc", "gj", criteria, dialect, q);
     q.sql = pendants + " UNION ALL " + inlaid;
+    q.fewRows = !criteria.certificate.empty() && !criteria.startsWith;  // one number: an item in each table at most
     return q;
 }
 

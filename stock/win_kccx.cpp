@@ -85,7 +85,7 @@ bool win_kccx::searchOnce(ConnectionClaim& claim, const stock::SearchCriteria& c
     UnitOfWork unit(claim);
     dw_1->settransobject(sqlca());
     const engine::Query q = stock::searchQuery(criteria, sqlca().dialect());
-    if (dw_1->view().retrieveQuery(q.sql, q.types, q.params) < 0) return false;
+    if (dw_1->view().retrieveQuery(q) < 0) return false;
     unit.commit();  // ends the read
     return true;
 }

@@ -140,10 +140,9 @@ long DataView::retrieve(const std::vector<Value>& arguments) {
     return d->retrieveIn({selectSql(*d->def, d->tx->dialect()), types, arguments});
 }
 
-long DataView::retrieveQuery(const std::string& sql, const std::vector<ColumnType>& types,
-                             const std::vector<Value>& params) {
+long DataView::retrieveQuery(const Query& query) {
     if (!d->ready(true)) return -1;
-    return d->retrieveIn({sql, types, params});
+    return d->retrieveIn(query);
 }
 
 long DataView::Impl::retrieveIn(const Query& query) {

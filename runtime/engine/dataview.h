@@ -12,6 +12,7 @@
 #include "db/transaction.h"
 #include "engine/definition.h"
 #include "engine/problem.h"
+#include "engine/query.h"
 #include "engine/progress.h"
 
 namespace vandra::engine {
@@ -49,8 +50,7 @@ public:
     long retrieve(const std::vector<Value>& arguments = {});
     // The same with a query of the caller's (its result columns the
     // definition's, in order) instead of the definition's own.
-    long retrieveQuery(const std::string& sql, const std::vector<ColumnType>& types,
-                       const std::vector<Value>& params);
+    long retrieveQuery(const Query& query);
     long rowcount() const;
     void reset();  // drops every row
 

@@ -49,7 +49,8 @@ public:
         : tx_(tx), def_(def), progress_(progress) {}
 
     bool read(const Query& query, RowBatch& out, bool& truncated) {
-        const Dialect::CursorSql cursor = tx_.dialect().cursorFor(query.sql, kCursorRows);
+        const Dialect::CursorSql cursor =
+            query.fewRows ? Dialect::CursorSql{} : tx_.dialect().cursorFor(query.sql, kCursorRows);
         if (!cursor.empty()) return readThroughCursor(cursor, query, out, truncated);
         auto st = tx_.prepare(query.sql);
         if (!st->prepared()) return false;

@@ -5,6 +5,7 @@
 #include "db/transaction.h"
 #include "engine/definition.h"
 #include "engine/progress.h"
+#include "engine/query.h"
 #include "engine/rowstore.h"
 
 namespace vandra::engine {
@@ -13,13 +14,6 @@ namespace vandra::engine {
 // Returns the number of rows, or -1 with the driver's text in the transaction.
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
                RowBatch& out, const WorkProgress& progress = {});
-
-// A query of the caller's whose result columns are the definition's, in order.
-struct Query {
-    std::string sql;
-    std::vector<ColumnType> types;
-    std::vector<Value> params;
-};
 
 // Runs `query` and reads every row as the definition's columns.
 long fetchQuery(Transaction& tx, const Definition& def, const Query& query, RowBatch& out,

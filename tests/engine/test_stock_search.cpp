@@ -21,7 +21,7 @@ std::set<std::string> found(const stock::SearchCriteria& criteria) {
     engine::DataStore store(stock::kSearchDefinition);
     store.settransobject(sqlca());
     const engine::Query q = stock::searchQuery(criteria, sqlca().dialect());
-    EXPECT_GE(store.retrieveQuery(q.sql, q.types, q.params), 0) << test::errorOf(store);
+    EXPECT_GE(store.retrieveQuery(q), 0) << test::errorOf(store);
     std::set<std::string> out;
     for (long r = 1; r <= store.rowcount(); ++r)
         out.insert(*store.getitemstring(r, "lb") + ":" + *store.getitemstring(r, "zsh"));

@@ -1,0 +1,21 @@
+#pragma once
+// A query of the caller's whose result columns are a definition's, in order.
+#include <string>
+#include <vector>
+
+#include "values/value.h"
+#include "engine/definition.h"
+
+namespace vandra::engine {
+
+struct Query {
+    std::string sql;
+    std::vector<ColumnType> types;
+    std::vector<Value> params;
+    // A lookup that finds a row or two (a certificate number as scanned):
+    // read in one go rather than in parts through a cursor, which would take
+    // three statements where one does.
+    bool fewRows = false;
+};
+
+}  // namespace vandra::engine
