@@ -166,3 +166,41 @@ TEST(RowStore, RetrievedCellsOfEveryColumnSurviveACopyAndLaterChanges) {
     for (int c = 11; c >= 0; --c) m.set(1, c, Value());
     m.expectSame("after the copy");
 }
+
+// A deleted row leaves the store with its changes and its retrieved cells,
+// which outlive the arena it was fetched into; an added row reads its
+// current cells as its retrieved ones until the save takes them.
+TEST(RowStore, TakenAndAppendedRowsKeepTheirCells) {
+    RowStore store;
+    store.setColumns(3);
+    store.replace(encodedRows({{text("A1"), dec("1.5"), Value()}, {text("A2"), Value(), Value()}}));
+    engine::RowEncoder e;
+
+    store.set(0, 1, dec("2.25"));
+    store.set(0, 2, text("改"));
+    RowStore deleted;
+    deleted.setColumns(3);
+    deleted.push(store.take(0));
+    store.clear();  // drops the arena the row was fetched into
+    EXPECT_EQ(engine::decodeCell(deleted.cell(0, 1)), dec("2.25"));
+    EXPECT_EQ(engine::decodeCell(deleted.originalCell(0, 1)), dec("1.5"));
+    EXPECT_EQ(engine::decodeCell(deleted.originalCell(0, 2)), Value());
+    EXPECT_EQ(engine::decodeCell(deleted.originalCell(0, 0)), text("A1"));
+
+    RowStore added;
+    added.setColumns(3);
+    added.push(engine::StoredRow::owned([&] {
+        for (int c = 0; c < 3; ++c) e.addNull();
+        return e.take();
+    }(), true));
+    added.set(0, 0, text("新"));
+    added.set(0, 2, dec("7"));
+    EXPECT_EQ(engine::decodeCell(added.originalCell(0, 0)), text("新"));
+    EXPECT_TRUE(added.row(0).appended());
+    added.acceptAll();
+    EXPECT_FALSE(added.row(0).appended());
+    EXPECT_EQ(added.row(0).modified(), 0u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(engine::decodeCell(added.originalCell(0, c)), engine::decodeCell(added.cell(0, c)));
+    EXPECT_EQ(engine::decodeCell(added.cell(0, 2)), dec("7"));
+    EXPECT_EQ(engine::decodeCell(added.cell(0, 1)), Value());
+}
