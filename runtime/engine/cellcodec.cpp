@@ -194,8 +194,7 @@ NDecimal cellDecimalOther(const uint8_t* cell) {
     const uint8_t* p = cell + 1;
     if (*cell == kSmallDecimal) {
         const int scale = *p++;
-        const uint64_t z = getVarint(p);
-        return Decimal::fromUnits(int64_t(z >> 1) ^ -int64_t(z & 1), scale);
+        return Decimal::fromUnits(unzigzag(getVarint(p)), scale);
     }
     if (*cell == kBigDecimal) {
         const int scale = *p++;

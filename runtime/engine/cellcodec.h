@@ -87,6 +87,8 @@ inline uint64_t getVarint(const uint8_t*& p) {
         if (!(b & 0x80)) return v;
     }
 }
+// Decimal units are stored zigzagged, so small negative numbers stay short.
+inline int64_t unzigzag(uint64_t v) { return int64_t(v >> 1) ^ -int64_t(v & 1); }
 }  // namespace layout
 
 inline const uint8_t* nextCell(const uint8_t* p) {
@@ -142,7 +144,7 @@ inline void readDecimal(const uint8_t* cell, NDecimal& out) {
     } else if (*cell == layout::kSmallDecimal && cell[1] <= Decimal::kMaxScale) {
         const uint8_t* p = cell + 2;
         const uint64_t z = layout::getVarint(p);
-        out.emplace(Decimal::SmallUnits{int64_t(z >> 1) ^ -int64_t(z & 1), cell[1]});
+        out.emplace(Decimal::SmallUnits{layout::unzigzag(z), cell[1]});
     } else {
         out = cellDecimalOther(cell);
     }

@@ -42,6 +42,17 @@ struct Model {
         changed[row][size_t(column)] = true;
     }
 
+    // Each change in turn, every cell checked after each.
+    struct Step { size_t row; int column; Value value; };
+    template <size_t N>
+    void apply(const Step (&steps)[N]) {
+        int n = 0;
+        for (const Step& s : steps) {
+            set(s.row, s.column, s.value);
+            expectSame(("step " + std::to_string(++n)).c_str());
+        }
+    }
+
     void acceptAll() {
         store.acceptAll();
         retrieved = current;
@@ -64,8 +75,7 @@ struct Model {
 TEST(RowStore, CellsChangingSizeKeepTheirNeighboursAndTheRetrievedValues) {
     Model m({{text("A001"), Value(), dec("1.5"), when("2024-03-07 09:15:00"), text("红宝石")},
              {text("A002"), dec("12345678901234567890.5"), Value(), Value(), text("")}});
-    struct Step { size_t row; int column; Value value; };
-    const Step steps[] = {
+    const Model::Step steps[] = {
         {0, 1, dec("1.8")},                       // null grows to a decimal
         {0, 4, text("蓝宝石")},                  // same size in place, last cell
         {0, 0, text("A001-long-certificate")},  // first cell grows: every later cell moves
@@ -77,11 +87,7 @@ TEST(RowStore, CellsChangingSizeKeepTheirNeighboursAndTheRetrievedValues) {
         {1, 4, text("y")},
         {0, 0, text("A")},
     };
-    int n = 0;
-    for (const Step& s : steps) {
-        m.set(s.row, s.column, s.value);
-        m.expectSame(("step " + std::to_string(++n)).c_str());
-    }
+    m.apply(steps);
     m.acceptAll();
     m.expectSame("after accept");
     m.set(1, 0, text("B"));
@@ -94,8 +100,7 @@ TEST(RowStore, NullsNextToEachOtherShareAByteAndSplitWhereACellIsSet) {
              {null, null, null, null, null, null, null, null, null, null}});
     EXPECT_EQ(engine::rowSize(m.store.row(1).cells(), 10), 1u);  // ten nulls, one byte
     m.expectSame("as placed");
-    struct Step { size_t row; int column; Value value; };
-    const Step steps[] = {
+    const Model::Step steps[] = {
         {0, 3, dec("2.5")},    // inside a run: nulls before and after it remain
         {0, 1, text("x")},     // first column of a run
         {0, 6, text("y")},     // last column of a run
@@ -106,11 +111,7 @@ TEST(RowStore, NullsNextToEachOtherShareAByteAndSplitWhereACellIsSet) {
         {1, 9, text("last")},
         {1, 4, dec("4")},
     };
-    int n = 0;
-    for (const Step& s : steps) {
-        m.set(s.row, s.column, s.value);
-        m.expectSame(("step " + std::to_string(++n)).c_str());
-    }
+    m.apply(steps);
     // A copy, as a snapshot keeps it, and the rows put back from it.
     RowStore copy;
     copy.setColumns(10);
