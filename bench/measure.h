@@ -11,8 +11,13 @@
 
 namespace vandra::bench {
 
+// Frees the previous work's memory into the allocator's free lists first: glibc
+// merges many small freed blocks in one pass at a later allocation, and that
+// pass would otherwise fall into whatever is timed next (a baseline's million
+// freed driver cells inside the program's next search).
 template <class F>
 double seconds(F&& work) {
+    malloc_trim(0);
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -3,6 +3,7 @@
 // holds them all, by a number's start and by scanner-style lookups of single
 // numbers; then the whole result written to a workbook and to a CSV file.
 // Each beside a plain SELECT of the same rows on the driver.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,16 +34,26 @@ bool splitOverBothTables() {
         std::fprintf(stderr, "split: %s\n", sqlca().sqlerrtext.c_str());
         return false;
     }
+    // The DELETE leaves half of xql's rows dead on PostgreSQL: cleared now, so
+    // that the first search timed does not pay for the benchmark's own setup.
+    if (sqlca().dialect().name() == std::string("PostgreSQL")) {
+        RawConnection c(kConnect);
+        SQLSetConnectAttr(c.dbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        c.exec("VACUUM ANALYZE xql");
+        c.exec("VACUUM ANALYZE gj");
+    }
     return true;
 }
 
-// The plain SELECT: the same columns of both tables with the same condition, no layer of ours.
+// The plain SELECT: the same columns of both tables with the same condition,
+// and whether the other table holds the number, no layer of ours.
 std::string plainSelect(const std::string& condition) {
-    const char* both[][2] = {{"gj", "mc"}, {"xql", "bsmc"}};
+    const char* both[][3] = {{"gj", "mc", "xql"}, {"xql", "bsmc", "gj"}};
     std::string sql;
-    for (const auto& [table, name] : both)
+    for (const auto& [table, name, other] : both)
         sql += std::string(sql.empty() ? "" : " UNION ALL ") + "SELECT zsh, " + name +
-               ", pm, cl, zl, jj, jg, sj, sc, jyrq FROM " + table + " WHERE " + condition;
+               ", pm, cl, zl, jj, jg, sj, sc, jyrq, CASE WHEN EXISTS (SELECT 1 FROM " + other + " WHERE " + other +
+               ".zsh = " + table + ".zsh) THEN '1' ELSE '0' END FROM " + table + " WHERE " + condition;
     return sql;
 }
 
@@ -85,8 +96,11 @@ bool benchStock(long rows) {
                                 dialect.comparable("jyrq", ColumnType::DateTime) + " <= " +
                                 dialect.comparable("?", ColumnType::DateTime);
 
-    // Every item, by the inspection-date range.
-    const double rangeProgram = seconds([&] { search(w, {}, {}, "2024-01-01", "2024-01-31"); });
+    // Every item, by the inspection-date range, until the window has laid the result out.
+    const double rangeProgram = seconds([&] {
+        search(w, {}, {}, "2024-01-01", "2024-01-31");
+        QCoreApplication::processEvents();
+    });
     long plain = 0;
     const double rangeBaseline = seconds([&] {
         RawStatement st(c, plainSelect(inRange));
@@ -102,6 +116,16 @@ bool benchStock(long rows) {
     report("search range", rows, rangeProgram, rangeBaseline);
     std::printf("%-16s %ld items found in %.3f s (plain SELECT %.3f s)\n", "search range", rows, rangeProgram,
                 rangeBaseline);
+
+    // The next search first drops that result: its rows freed, the grid's
+    // rows and row headers emptied. Timed on its own, per row dropped, so
+    // that the number-start search below is timed for the rows it finds.
+    const double drop = seconds([&] {
+        grid->view().reset();
+        QCoreApplication::processEvents();
+    });
+    std::printf("%-16s %ld rows in %.1f ms\n", "drop result", rows, drop * 1e3);
+    record("drop result", rows, drop);
 
     // The items whose number starts with ZS00001 (a thousand of them).
     const double prefixProgram = seconds([&] { search(w, "ZS00001", "开头相同", {}, {}); });
