@@ -187,7 +187,7 @@ bool runAt(long rows) {
     QCoreApplication::processEvents();  // the grid's layout after the fetch is not the compute's work
     const double computeProgram = seconds([&] {
         const Value xs(*Decimal::parse("1.8"));
-        for (long r = 1; r <= fetched; ++r) grid->setitem(r, "xs", xs);
+        grid->setitems(1, fetched, "xs", xs);
         supplement::computeInlaidRows(grid->view());
         for (size_t t = 0; t < def.totals.size(); ++t) grid->view().total(t);
         QCoreApplication::processEvents();

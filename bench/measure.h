@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -11,13 +12,17 @@
 
 namespace vandra::bench {
 
-// Frees the previous work's memory into the allocator's free lists first: glibc
-// merges many small freed blocks in one pass at a later allocation, and that
-// pass would otherwise fall into whatever is timed next (a baseline's million
-// freed driver cells inside the program's next search).
+// Settles the heap first: glibc merges many small freed blocks in one pass at
+// the next larger allocation, and that pass would otherwise fall into
+// whatever is timed next (a baseline's million freed driver cells inside the
+// program's next search). A 64 KiB block is such an allocation; unlike
+// malloc_trim it hands no page back, so neither side pays for faulting its
+// memory in again.
+inline void settleHeap() { std::free(std::malloc(size_t(1) << 16)); }
+
 template <class F>
 double seconds(F&& work) {
-    malloc_trim(0);
+    settleHeap();
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

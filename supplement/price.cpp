@@ -91,15 +91,12 @@ void readInlaid(const engine::DataView& dw, long row, const Columns& c, InlaidIn
 // column in `out`, when one is refused.
 bool storeResults(engine::DataView& dw, long row, const PriceResult& r, const Columns& columns,
                   ComputeOutcome& out) {
-    const NDecimal* values[] = {&r.jg, &r.sj, &r.sy};
-    for (size_t i = 0; i < 3; ++i) {
-        if (dw.setitem(row, columns[i], toValue(*values[i])) != 1) {
-            out.failedRow = row;
-            out.failedColumn = kResults[i];
-            return false;
-        }
-    }
-    return true;
+    const NDecimal* const values[] = {&r.jg, &r.sj, &r.sy};
+    const size_t stored = dw.setitemdecimals(row, columns.data(), 3, values);
+    if (stored == 3) return true;
+    out.failedRow = row;
+    out.failedColumn = kResults[stored];
+    return false;
 }
 
 // True when each result fits its column's integer digits (NUMERIC(15,4), or

@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTime>
+#include <algorithm>
 #include <set>
 
 #include "controls/uo_comctl_datetime.h"
@@ -133,12 +134,15 @@ void SupplementWindow::replaceColumn(const std::string& column, const Value& thb
     auto before = dw_1->view().snapshot();
     Working working(working_);
     ui::Progress progress(this, QStringLiteral("正在替换") + columnLabel(column) + QStringLiteral("…"), addrow);
-    for (long xhbl = 1; xhbl <= addrow; ++xhbl) {
+    // A run of rows at a time: the value is converted once per run, and the
+    // progress dialog still moves (and answers a cancel) between runs.
+    constexpr long kRunRows = 16384;
+    for (long xhbl = 1; xhbl <= addrow; xhbl += kRunRows) {
         if (!progress.step(xhbl - 1)) return dw_1->view().restore(*before);
-        if (dw_1->setitem(xhbl, column, thbl) != 1) {
+        if (dw_1->setitems(xhbl, std::min(addrow, xhbl + kRunRows - 1), column, thbl) != 1) {
             dw_1->view().restore(*before);
-            return notice(QStringLiteral("第") + number(xhbl) + QStringLiteral("行") + columnLabel(column) +
-                          QStringLiteral("无法替换：") + failureText(dw_1->view()));
+            return notice(QStringLiteral("第") + number(dw_1->view().lastProblem().row) + QStringLiteral("行") +
+                          columnLabel(column) + QStringLiteral("无法替换：") + failureText(dw_1->view()));
         }
     }
     undo_ = std::move(before);

@@ -53,6 +53,18 @@ struct DataView::Impl {
         for (auto* l : listeners) f(*l);
     }
     // -1, with the problem of a value refused for row `row`, column `column`.
+    // The rows a run of stores changed (from 1; first 0 when none) and whether a total moved.
+    struct Changed {
+        long first = 0, last = 0;
+        bool totals = false;
+        void add(long row) {
+            if (first == 0) first = row;
+            last = row;
+        }
+    };
+    // Stores an already typed value into row r (from 0) unless the cell holds it already.
+    void storeCell(size_t r, int column, ColumnType type, const Value& typed, Changed& changed);
+    void storeDecimal(size_t r, int column, const Decimal* now, Changed& changed);  // null for null
     int refuseValue(long row, int column) {
         error = Problem{.kind = Problem::Kind::ValueRefused, .row = row};
         if (validColumn(column)) error.column = def->labelOf(def->columns[size_t(column)].name);
@@ -240,42 +252,77 @@ bool convertTo(ColumnType type, const Value& in, Value& out) {
 }
 }  // namespace
 
-int DataView::setitem(long row, ColumnIndex at, const Value& value) {
+int DataView::setitem(long row, ColumnIndex at, const Value& value) { return setitems(row, row, at, value); }
+
+int DataView::setitems(long first, long last, const std::string& column, const Value& value) {
+    return setitems(first, last, ColumnIndex(d->columnNamed(column)), value);
+}
+
+int DataView::setitems(long first, long last, ColumnIndex at, const Value& value) {
     const int column = at.index;
-    if (!d->validRow(row) || !d->validColumn(column)) return d->refuseValue(row, column);
-    const ResultColumn& col = d->def->columns[size_t(column)];
+    if (!d->validRow(first) || !d->validRow(last) || first > last || !d->validColumn(column))
+        return d->refuseValue(first, column);
+    const ColumnType type = d->def->columns[size_t(column)].type;
     // A null, or a decimal for a decimal column, is stored as it is given;
-    // anything else is converted to the column's type first.
+    // anything else is converted to the column's type first, once for all rows.
     const Value* typed = &value;
     Value converted;
-    if (!isNull(value) && !(col.type == ColumnType::Decimal && std::holds_alternative<Decimal>(value))) {
-        if (!convertTo(col.type, value, converted)) return d->refuseValue(row, column);
+    if (!isNull(value) && !(type == ColumnType::Decimal && std::holds_alternative<Decimal>(value))) {
+        if (!convertTo(type, value, converted)) return d->refuseValue(first, column);
         typed = &converted;
     }
     if (d->error) d->error = {};
-    const size_t r = size_t(row - 1);
-    const uint8_t* before = d->rows.cell(r, column);
-    const bool summed = d->totals.sums(column);
-    if (col.type == ColumnType::Decimal) {
-        // A decimal column holds only decimal and null cells (fetch, import
-        // and this conversion see to it), so one decoding of the old cell
-        // serves both the comparison and the running totals.
-        const NDecimal old = cellDecimal(before);
-        const Decimal* now = std::get_if<Decimal>(typed);
-        if (old ? (now && *old == *now) : !now) return 1;  // not a change
-        d->rows.set(r, column, *typed);
-        d->notify([&](DataViewListener& l) { l.cellChanged(row, column); });
-        if (summed && d->totals.change(column, old ? &*old : nullptr, now))
-            d->notify([](DataViewListener& l) { l.totalsChanged(); });
-        return 1;
-    }
-    if (cellEquals(before, *typed)) return 1;  // not a change
-    const NDecimal old = summed ? cellDecimal(before) : std::nullopt;
-    d->rows.set(r, column, *typed);
-    d->notify([&](DataViewListener& l) { l.cellChanged(row, column); });
-    if (summed && d->totals.change(column, old, asDecimal(*typed)))
-        d->notify([](DataViewListener& l) { l.totalsChanged(); });
+    Impl::Changed changed;
+    for (long row = first; row <= last; ++row) d->storeCell(size_t(row - 1), column, type, *typed, changed);
+    if (changed.first > 0)
+        d->notify([&](DataViewListener& l) { l.cellsChanged(changed.first, changed.last, column); });
+    if (changed.totals) d->notify([](DataViewListener& l) { l.totalsChanged(); });
     return 1;
+}
+
+size_t DataView::setitemdecimals(long row, const ColumnIndex* columns, size_t count, const NDecimal* const* values) {
+    if (d->error) d->error = {};
+    bool totalsMoved = false;
+    size_t stored = 0;
+    for (; stored < count; ++stored) {
+        const int column = columns[stored].index;
+        if (!d->validRow(row) || !d->validColumn(column)) {
+            d->refuseValue(row, column);
+            break;
+        }
+        if (d->def->columns[size_t(column)].type != ColumnType::Decimal) {
+            if (setitem(row, columns[stored], toValue(*values[stored])) != 1) break;
+            continue;
+        }
+        Impl::Changed changed;
+        d->storeDecimal(size_t(row - 1), column, *values[stored] ? &**values[stored] : nullptr, changed);
+        if (changed.first > 0) d->notify([&](DataViewListener& l) { l.cellsChanged(row, row, column); });
+        totalsMoved = totalsMoved || changed.totals;
+    }
+    if (totalsMoved) d->notify([](DataViewListener& l) { l.totalsChanged(); });
+    return stored;
+}
+
+// A decimal column holds only decimal and null cells (fetch, import and the
+// conversion see to it), so one decoding of the old cell serves both the
+// comparison and the running totals.
+void DataView::Impl::storeDecimal(size_t r, int column, const Decimal* now, Changed& changed) {
+    const NDecimal old = cellDecimal(rows.cell(r, column));
+    if (old ? (now && *old == *now) : !now) return;  // not a change
+    rows.setDecimal(r, column, now);
+    changed.add(long(r) + 1);
+    if (totals.sums(column) && totals.change(column, old ? &*old : nullptr, now)) changed.totals = true;
+}
+
+void DataView::Impl::storeCell(size_t r, int column, ColumnType type, const Value& typed, Changed& changed) {
+    if (type == ColumnType::Decimal) return storeDecimal(r, column, std::get_if<Decimal>(&typed), changed);
+    const uint8_t* before = rows.cell(r, column);
+    if (cellEquals(before, typed)) return;  // not a change
+    const bool summed = totals.sums(column);
+    const NDecimal old = summed ? cellDecimal(before) : std::nullopt;
+    rows.set(r, column, typed);
+    changed.add(long(r) + 1);
+    if (summed && totals.change(column, old, asDecimal(typed))) changed.totals = true;
 }
 
 long DataView::insertrow() {

@@ -23,7 +23,8 @@ public:
     virtual ~DataViewListener() = default;
     virtual void rowsReset() {}                                // retrieve, reset
     virtual void rowsAppended(long /*first*/, long /*count*/) {}  // import (rows from 1)
-    virtual void cellChanged(long /*row*/, int /*column*/) {}   // setitem (row from 1, column 0-based)
+    // setitem, setitems: rows first..last (from 1) of a column (0-based), some of them changed
+    virtual void cellsChanged(long /*first*/, long /*last*/, int /*column*/) {}
     virtual void totalsChanged() {}
 };
 
@@ -74,6 +75,16 @@ public:
     // not convert.
     int setitem(long row, const std::string& column, const Value& value);
     int setitem(long row, ColumnIndex column, const Value& value);
+    // The same value into rows first..last of a column, as setitem on each
+    // row in turn: the value is converted once, and a value that does not
+    // convert is refused at the first row with no row changed. Listeners
+    // hear once of the rows changed.
+    int setitems(long first, long last, const std::string& column, const Value& value);
+    int setitems(long first, long last, ColumnIndex column, const Value& value);
+    // Several decimals into one row, *values[i] into columns[i], as setitem
+    // stores each in turn: what a pass over every row writes per row. Returns
+    // how many were stored: fewer than count when values[that many] was refused.
+    size_t setitemdecimals(long row, const ColumnIndex* columns, size_t count, const NDecimal* const* values);
 
     // Appends an empty row (saved by an INSERT of its non-null cells);
     // returns its row number.

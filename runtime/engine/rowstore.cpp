@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kFlagBytes = sizeof(uint64_t);
 constexpr size_t kHeaderBytes = kFlagBytes + sizeof(uint32_t);
 // Room a new changes block gets: a handful of changed decimal columns.
-constexpr size_t kFirstChangesBytes = 40;
+constexpr size_t kFirstChangesBytes = ChangeSlots::kSlotBytes;
 
 uint64_t flagsOf(const uint8_t* changes) {
     uint64_t m = 0;
@@ -63,25 +63,36 @@ size_t usableSize(void* block) {
 #endif
 }
 
-// Makes room for `needed` bytes, with some to spare for the changes to come.
-void reserveChanges(uint8_t*& changes, size_t needed) {
-    if (changes && usableSize(changes) >= needed) return;
-    void* grown = std::realloc(changes, std::max(needed + needed / 2, kFirstChangesBytes));
+// Makes room for `needed` bytes, with some to spare for the changes to come:
+// a first block in a slot of the store's while it fits one, else (and once
+// it outgrows the slot) a malloc block of its own.
+void reserveChanges(uint8_t*& changes, bool& inSlot, ChangeSlots& slots, size_t needed) {
+    if (!changes && needed <= ChangeSlots::kSlotBytes) {
+        changes = slots.take();
+        inSlot = true;
+        setHeader(changes, 0, kHeaderBytes);
+        return;
+    }
+    if (changes && (inSlot ? ChangeSlots::kSlotBytes : usableSize(changes)) >= needed) return;
+    const size_t size = std::max(needed + needed / 2, kFirstChangesBytes);
+    void* grown = inSlot ? std::malloc(size) : std::realloc(changes, size);
     if (!grown) throw std::bad_alloc();
-    if (!changes) setHeader(static_cast<uint8_t*>(grown), 0, kHeaderBytes);
+    if (inSlot) std::memcpy(grown, changes, usedOf(changes));
+    else if (!changes) setHeader(static_cast<uint8_t*>(grown), 0, kHeaderBytes);
     changes = static_cast<uint8_t*>(grown);
+    inSlot = false;
 }
 
 // Puts the current cell of a column into a changes block: over its earlier
 // change, or as a new entry at the end.
-void putChange(uint8_t*& changes, int column, std::string_view cell) {
+void putChange(uint8_t*& changes, bool& inSlot, ChangeSlots& slots, int column, std::string_view cell) {
     const uint64_t flags = flagsOf(changes), flag = uint64_t(1) << column;
     const size_t used = usedOf(changes);
     const bool known = flags & flag;
     const size_t at = known ? changedOffset(changes, column) : used + 1;
     const size_t oldSize = known ? cellSize(changes + at) : 0;
     const size_t needed = used + (known ? 0 : 1) + cell.size() - oldSize;
-    reserveChanges(changes, needed);
+    reserveChanges(changes, inSlot, slots, needed);
     if (!known) changes[used] = uint8_t(column);
     else if (cell.size() != oldSize) std::memmove(changes + at + cell.size(), changes + at + oldSize, used - at - oldSize);
     std::memcpy(changes + at, cell.data(), cell.size());
@@ -114,12 +125,14 @@ StoredRow& StoredRow::operator=(StoredRow&& other) noexcept {
         cells_ = std::exchange(other.cells_, nullptr);
         appended_ = other.appended_;
         placed_ = other.placed_;
+        changesInSlot_ = other.changesInSlot_;
     }
     return *this;
 }
 
 void StoredRow::release() {
-    std::free(changes_);
+    if (!changesInSlot_) std::free(changes_);
+    changesInSlot_ = false;
     if (!placed_) std::free(cells_);
     changes_ = cells_ = nullptr;
 }
@@ -137,6 +150,26 @@ const uint8_t* currentCell(const StoredRow& r, int column) {
 
 }  // namespace
 
+// ------------------------------------------------------------------ change slots
+
+uint8_t* ChangeSlots::take() {
+    if (left_ < kSlotBytes) {
+        blocks_.emplace_back(new uint8_t[kBlockBytes]);  // not zeroed: every slot is written before it is read
+        free_ = blocks_.back().get();
+        left_ = kBlockBytes;
+    }
+    uint8_t* slot = free_;
+    free_ += kSlotBytes;
+    left_ -= kSlotBytes;
+    return slot;
+}
+
+void ChangeSlots::clear() {
+    blocks_.clear();
+    free_ = nullptr;
+    left_ = 0;
+}
+
 // ------------------------------------------------------------------ the store
 
 void RowStore::setColumns(int columns) {
@@ -147,12 +180,14 @@ void RowStore::setColumns(int columns) {
 void RowStore::clear() {
     rows_.clear();
     arena_.clear();
+    slots_.clear();
     forgetOffsets();
 }
 
 void RowStore::replace(RowBatch rows) {
-    rows_ = std::move(rows.rows);
+    rows_ = std::move(rows.rows);  // the rows dropped release nothing in the slots
     arena_ = std::move(rows.arena);
+    slots_.clear();
     forgetOffsets();
 }
 
@@ -172,6 +207,10 @@ void RowStore::push(StoredRow row) {
 StoredRow RowStore::take(size_t row) {
     StoredRow taken = std::move(rows_[row]);
     if (taken.placed_) ownCells(taken);
+    if (taken.changesInSlot_) {  // the slot stays with this store
+        taken.changes_ = copyBytes(taken.changes_, usedOf(taken.changes_));
+        taken.changesInSlot_ = false;
+    }
     rows_.erase(rows_.begin() + ptrdiff_t(row));
     forgetOffsets();
     return taken;
@@ -216,12 +255,17 @@ const uint8_t* RowStore::originalCell(size_t row, int column) const {
 }
 
 void RowStore::set(size_t row, int column, const Value& v) {
-    if (const auto* d = std::get_if<Decimal>(&v)) {  // most changes: no detour through a Value encoder
-        uint8_t cell[kMaxDecimalCell];
-        putChange(rows_[row].changes_, column, {reinterpret_cast<const char*>(cell), encodeDecimal(*d, cell)});
-        return;
-    }
-    putChange(rows_[row].changes_, column, encodeCell(v));
+    if (const auto* d = std::get_if<Decimal>(&v)) return setDecimal(row, column, d);
+    StoredRow& r = rows_[row];
+    putChange(r.changes_, r.changesInSlot_, slots_, column, encodeCell(v));
+}
+
+// Most changes: no detour through a Value encoder.
+void RowStore::setDecimal(size_t row, int column, const Decimal* d) {
+    uint8_t cell[kMaxDecimalCell];
+    const size_t size = d ? encodeDecimal(*d, cell) : (cell[0] = layout::kNull, 1);
+    StoredRow& r = rows_[row];
+    putChange(r.changes_, r.changesInSlot_, slots_, column, {reinterpret_cast<const char*>(cell), size});
 }
 
 void RowStore::encodeCurrent(const StoredRow& r, RowEncoder& out) const {
@@ -260,11 +304,13 @@ void RowStore::acceptAll() {
             if (!r.placed_) std::free(r.cells_);
             r.cells_ = cells.release();
             r.placed_ = false;
-            std::free(r.changes_);
+            if (!r.changesInSlot_) std::free(r.changes_);
             r.changes_ = nullptr;
+            r.changesInSlot_ = false;
         }
         r.appended_ = false;
     }
+    slots_.clear();  // no row has changes any more
     forgetOffsets();
 }
 

@@ -4,6 +4,7 @@
 // appended rather than retrieved. Rows are numbered from 0 here; the data
 // view's interface counts from 1.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/cellcodec.h"
@@ -39,6 +40,25 @@ private:
     uint8_t* cells_ = nullptr;
     bool appended_ = false;
     bool placed_ = false;  // cells_ is in an arena block, not a block of its own
+    bool changesInSlot_ = false;  // changes_ is a slot of the store's ChangeSlots
+};
+
+// The first changes blocks of a store's rows, taken in runs instead of one
+// malloc each (a whole-column replace gives every row its first change at
+// once). A block that outgrows its slot moves to a malloc block of its own,
+// so a row leaves at most one unused slot behind; the slots go when the
+// store drops its rows or a save takes every change in.
+class ChangeSlots {
+public:
+    static constexpr size_t kSlotBytes = 40;
+    uint8_t* take();
+    void clear();
+
+private:
+    static constexpr size_t kBlockBytes = kSlotBytes * 1638;  // about 64 KiB
+    std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    uint8_t* free_ = nullptr;
+    size_t left_ = 0;
 };
 
 // Rows with the arena their cells were placed in: what a fetch or an import
@@ -67,6 +87,7 @@ public:
     // The cell as the row was retrieved (the current one for an appended row).
     const uint8_t* originalCell(size_t row, int column) const;
     void set(size_t row, int column, const Value& v);
+    void setDecimal(size_t row, int column, const Decimal* d);  // null for a null cell
 
     const StoredRow& row(size_t row) const { return rows_[row]; }
     bool isModified(size_t row, int column) const { return rows_[row].modified() >> column & 1; }
@@ -94,6 +115,7 @@ private:
     int columns_ = 0;
     std::vector<StoredRow> rows_;
     RowArena arena_;
+    ChangeSlots slots_;
     mutable size_t offsetRow_ = SIZE_MAX;
     mutable int offsetsKnown_ = 0;
     mutable size_t nextItem_ = 0;  // offset of the item at column offsetsKnown_

@@ -39,6 +39,9 @@ public:
     int setitem(long row, const std::string& column, const Value& value) {
         return view_->setitem(row, column, value);
     }
+    int setitems(long first, long last, const std::string& column, const Value& value) {
+        return view_->setitems(first, last, column, value);
+    }
     int accepttext() { return view_->accepttext(); }
     int update() { return view_->update(); }
     int resetupdate() { return view_->resetupdate(); }

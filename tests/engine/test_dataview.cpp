@@ -365,8 +365,9 @@ TEST_F(DataViewTest, ListenersHearOfRowsCellsAndTotals) {
     struct Heard : engine::DataViewListener {
         std::vector<std::string> events;
         void rowsReset() override { events.push_back("reset"); }
-        void cellChanged(long row, int column) override {
-            events.push_back("cell " + std::to_string(row) + "," + std::to_string(column));
+        void cellsChanged(long first, long last, int column) override {
+            events.push_back("cells " + std::to_string(first) + "-" + std::to_string(last) + "," +
+                             std::to_string(column));
         }
         void totalsChanged() override { events.push_back("totals"); }
     } heard;
@@ -376,7 +377,7 @@ TEST_F(DataViewTest, ListenersHearOfRowsCellsAndTotals) {
     ASSERT_EQ(ds.setitem(1, "jj", dec("2")), 1);  // summed: the totals move
     ASSERT_EQ(ds.setitem(1, "mc", text("耳环")), 1);  // not summed
     ASSERT_EQ(ds.setitem(1, "mc", text("耳环")), 1);  // the same value is no change
-    EXPECT_EQ(heard.events, (std::vector<std::string>{"reset", "totals", "cell 1,5", "totals", "cell 1,1"}));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"reset", "totals", "cells 1-1,5", "totals", "cells 1-1,1"}));
     EXPECT_EQ(ds.setitem(2, "mc", text("x")), -1);
     EXPECT_EQ(ds.setitem(1, "nosuch", text("x")), -1);
     EXPECT_EQ(ds.setitem(1, "jyrq", text("2024-02-30")), -1);
@@ -429,7 +430,7 @@ TEST_F(DataViewTest, DecimalCellsChangeOnlyForADifferentValue) {
     ASSERT_EQ(tx.commit(), 0);
     struct Heard : engine::DataViewListener {
         int cells = 0, totals = 0;
-        void cellChanged(long, int) override { ++cells; }
+        void cellsChanged(long first, long last, int) override { cells += int(last - first + 1); }
         void totalsChanged() override { ++totals; }
     } heard;
     DataStore ds("datawin_jk_xql");
@@ -524,4 +525,73 @@ TEST_F(DataViewTest, ComputeChecksNegativeResultsAgainstTheirColumns) {
     EXPECT_EQ(ds.getitemdecimal(1, "sy"), Decimal::parse("-99989999999"));
     EXPECT_EQ(ds.getitemdecimal(2, "jg"), std::nullopt);
     EXPECT_FALSE(ds.isModified(2));
+}
+
+// A value set over a run of rows does what setitem does on each row in turn:
+// converted once, rows already holding it left alone, the totals following,
+// and a value that does not convert refused at the first row with nothing
+// changed. Listeners hear once of the rows changed.
+TEST_F(DataViewTest, SettingARunOfRowsMatchesSettingEachRow) {
+    const std::vector<ColumnType> types(2, ColumnType::Decimal);
+    insert("xql", "X1", "2024-06-01", {"xs", "jg"}, types, {dec("1.8"), dec("1")});
+    insert("xql", "X2", "2024-06-02", {"xs", "jg"}, types, {Value(), Value()});
+    insert("xql", "X3", "2024-06-03", {"xs", "jg"}, types, {dec("2"), dec("2")});
+    ASSERT_EQ(tx.commit(), 0);
+    struct Heard : engine::DataViewListener {
+        std::vector<std::string> events;
+        void cellsChanged(long first, long last, int) override {
+            events.push_back(std::to_string(first) + "-" + std::to_string(last));
+        }
+        void totalsChanged() override { events.push_back("totals"); }
+    } heard;
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 3);
+    ds.addListener(&heard);
+    const size_t jgTotal = [&] {
+        for (size_t t = 0; t < ds.def().totals.size(); ++t)
+            if (ds.def().totals[t].column == "jg") return t;
+        return size_t(0);
+    }();
+
+    ASSERT_EQ(ds.setitems(1, 3, "xs", text(" 1.80")), 1);  // row 1 holds it already
+    EXPECT_FALSE(ds.isModified(1));
+    for (long r : {2L, 3L}) EXPECT_EQ(ds.getitemdecimal(r, "xs"), Decimal::parse("1.8")) << r;
+    ASSERT_EQ(ds.setitems(2, 3, "jg", dec("10")), 1);
+    EXPECT_EQ(ds.total(jgTotal), dec("21.00"));
+    EXPECT_EQ(heard.events, (std::vector<std::string>{"2-3", "2-3", "totals"}));
+
+    heard.events.clear();
+    EXPECT_EQ(ds.setitems(1, 3, "jg", text("十")), -1);
+    EXPECT_EQ(ds.lastProblem().row, 1);
+    for (const auto& [first, last] : {std::pair{0L, 2L}, {2L, 4L}, {3L, 2L}}) EXPECT_EQ(ds.setitems(first, last, "jg", dec("1")), -1);
+    EXPECT_EQ(ds.setitems(1, 3, "nosuch", dec("1")), -1);
+    EXPECT_TRUE(heard.events.empty());
+    EXPECT_EQ(ds.getitemdecimal(1, "jg"), Decimal::parse("1"));
+
+    ASSERT_EQ(ds.setitems(1, 3, "jg", Value()), 1);
+    for (long r = 1; r <= 3; ++r) EXPECT_EQ(ds.getitemdecimal(r, "jg"), std::nullopt) << r;
+    EXPECT_EQ(ds.total(jgTotal), dec("0.00"));
+}
+
+// Several decimals stored into one row give what storing each gives: a null
+// clears its cell, an equal value changes nothing, a text column takes the
+// decimal's text, and a wrong column stops the run there.
+TEST_F(DataViewTest, StoringSeveralDecimalsMatchesStoringEach) {
+    insert("xql", "X1", "2024-06-01", {"jg", "sj"}, {ColumnType::Decimal, ColumnType::Decimal},
+           {dec("5"), dec("6")});
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore ds("datawin_jk_xql");
+    ASSERT_EQ(retrieveRange(ds, "2024-06-01", "2024-06-30"), 1);
+    auto at = [&](const char* name) { return engine::ColumnIndex(ds.def().columnIndex(name)); };
+    const NDecimal jg = Decimal::parse("5.00"), sj, sy = Decimal::parse("-1.25"), name = Decimal::parse("7.5");
+    const NDecimal* const values[] = {&jg, &sj, &sy, &name, &jg};
+    const engine::ColumnIndex columns[] = {at("jg"), at("sj"), at("sy"), at("bsmc"), engine::ColumnIndex(-1)};
+    EXPECT_EQ(ds.setitemdecimals(1, columns, 5, values), 4u);
+    EXPECT_FALSE(ds.isModified(1, at("jg")));
+    EXPECT_EQ(ds.getitemdecimal(1, "sj"), std::nullopt);
+    EXPECT_EQ(ds.getitemdecimal(1, "sy"), Decimal::parse("-1.25"));
+    EXPECT_EQ(ds.getitemstring(1, "bsmc"), "7.5");
+    EXPECT_EQ(ds.originalItem(1, at("sj")), dec("6"));
+    EXPECT_EQ(ds.setitemdecimals(2, columns, 1, values), 0u);
+    EXPECT_EQ(ds.lastProblem().row, 2);
 }

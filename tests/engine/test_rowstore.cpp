@@ -205,3 +205,30 @@ TEST(RowStore, TakenAndAppendedRowsKeepTheirCells) {
     EXPECT_EQ(engine::decodeCell(added.cell(0, 2)), dec("7"));
     EXPECT_EQ(engine::decodeCell(added.cell(0, 1)), Value());
 }
+
+// First changes sit in the store's slots: one that outgrows its slot moves
+// out with its earlier changes, a copy and a save keep what they held, and
+// the rows changed after a save (which frees every slot) get fresh ones.
+TEST(RowStore, ChangesOutliveTheirSlotsThroughGrowthCopyAndSave) {
+    Model m({{text("A1"), dec("1"), text("")}, {text("A2"), dec("2"), Value()}, {text("A3"), Value(), text("x")}});
+    const Model::Step steps[] = {
+        {0, 1, dec("1.8")},
+        {1, 1, dec("2.5")},
+        {0, 2, text(std::string(60, 'z'))},  // no longer fits the slot
+        {0, 0, text("A1-改")},
+    };
+    m.apply(steps);
+    RowStore copy;
+    copy.setColumns(3);
+    copy.replace(m.store.copyRows());
+    const auto current = m.current, retrieved = m.retrieved;
+    m.acceptAll();
+    m.expectSame("saved");
+    const Model::Step later[] = {{2, 1, dec("9")}, {1, 1, dec("3")}};
+    m.apply(later);
+    for (size_t r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(engine::decodeCell(copy.cell(r, c)), current[r][size_t(c)]) << r << " " << c;
+            EXPECT_EQ(engine::decodeCell(copy.originalCell(r, c)), retrieved[r][size_t(c)]) << r << " " << c;
+        }
+}

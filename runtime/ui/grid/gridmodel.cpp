@@ -175,10 +175,13 @@ void GridModel::rowsAppended(long first, long count) {
     totalsChanged();
 }
 
-void GridModel::cellChanged(long row, int column) {
+void GridModel::cellsChanged(long first, long last, int column) {
     if (column < 0 || size_t(column) >= modelColumn_.size() || modelColumn_[size_t(column)] < 0) return;
-    if (row < 1 || row > rows_) return;
-    pending_.add(int(row - 1), modelColumn_[size_t(column)]);
+    first = std::max(first, 1L);
+    last = std::min(last, long(rows_));
+    if (first > last) return;
+    pending_.add(int(first - 1), modelColumn_[size_t(column)]);
+    pending_.add(int(last - 1), modelColumn_[size_t(column)]);
     scheduleFlush();
 }
 

@@ -52,7 +52,7 @@ signals:
 private:
     void rowsReset() override;
     void rowsAppended(long first, long count) override;
-    void cellChanged(long row, int column) override;
+    void cellsChanged(long first, long last, int column) override;
     void totalsChanged() override { totalsPending_ = true; scheduleFlush(); }
 
     void readDefinition();
