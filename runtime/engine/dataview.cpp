@@ -52,7 +52,6 @@ struct DataView::Impl {
     void notify(F f) {
         for (auto* l : listeners) f(*l);
     }
-    // -1, with the problem of a value refused for row `row`, column `column`.
     // The rows a run of stores changed (from 1; first 0 when none) and whether a total moved.
     struct Changed {
         long first = 0, last = 0;
@@ -65,6 +64,7 @@ struct DataView::Impl {
     // Stores an already typed value into row r (from 0) unless the cell holds it already.
     void storeCell(size_t r, int column, ColumnType type, const Value& typed, Changed& changed);
     void storeDecimal(size_t r, int column, const Decimal* now, Changed& changed);  // null for null
+    // -1, with the problem of a value refused for row `row`, column `column`.
     int refuseValue(long row, int column) {
         error = Problem{.kind = Problem::Kind::ValueRefused, .row = row};
         if (validColumn(column)) error.column = def->labelOf(def->columns[size_t(column)].name);

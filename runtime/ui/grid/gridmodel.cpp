@@ -181,7 +181,7 @@ void GridModel::cellsChanged(long first, long last, int column) {
     last = std::min(last, long(rows_));
     if (first > last) return;
     pending_.add(int(first - 1), modelColumn_[size_t(column)]);
-    pending_.add(int(last - 1), modelColumn_[size_t(column)]);
+    if (last != first) pending_.add(int(last - 1), modelColumn_[size_t(column)]);
     scheduleFlush();
 }
 
