@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <malloc.h>
 
 #include "engine/dataview.h"
 #include "export/export_file.h"
@@ -119,7 +120,10 @@ bool benchStock(long rows) {
 
     // The next search first drops that result: its rows freed, the grid's
     // rows and row headers emptied. Timed on its own, per row dropped, so
-    // that the number-start search below is timed for the rows it finds.
+    // that the number-start search below is timed for the rows it finds;
+    // and from a trimmed heap, so that it does not pay for handing back to
+    // the system what the driver and the plain SELECT freed before it.
+    malloc_trim(0);
     const double drop = seconds([&] {
         grid->view().reset();
         QCoreApplication::processEvents();
