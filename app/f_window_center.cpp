@@ -1,10 +1,10 @@
-#include "f_window_center.h"
+#include "app/f_window_center.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdint>
 
-#include "ui/units.h"
+#include "runtime/ui/units.h"
 
 namespace vandra {
 

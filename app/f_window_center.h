@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/window.h"
+#include "runtime/ui/window.h"
 
 namespace vandra {
 

@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "db/transaction.h"
-#include "ui/screen.h"
-#include "vandra.h"
+#include "runtime/db/transaction.h"
+#include "runtime/ui/screen.h"
+#include "app/vandra.h"
 
 namespace {
 

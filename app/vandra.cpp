@@ -1,12 +1,12 @@
-#include "vandra.h"
+#include "app/vandra.h"
 
-#include "db/transaction.h"
-#include "messages/problem_text.h"
+#include "runtime/db/transaction.h"
+#include "runtime/messages/problem_text.h"
 #include "model/definitions.h"
 #include "model/schema.h"
-#include "ui/dialogs.h"
-#include "ui/registry.h"
-#include "win_main.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/registry.h"
+#include "app/win_main.h"
 
 namespace vandra {
 

@@ -1,19 +1,19 @@
-#include "win_main.h"
+#include "app/win_main.h"
 
-#include "db/unit_of_work.h"
-#include "messages/problem_text.h"
-#include "ui/dialogs.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/messages/problem_text.h"
+#include "runtime/ui/dialogs.h"
 
-#include "f_window_center.h"
-#include "tag_windows.h"
-#include "ui/registry.h"
-#include "win_bcsj_gj.h"
-#include "win_bcsj_xql.h"
-#include "win_bsjs.h"
-#include "win_dmb.h"
-#include "win_kccx.h"
-#include "win_pd.h"
-#include "win_zsjs.h"
+#include "app/f_window_center.h"
+#include "stock/tag_windows.h"
+#include "runtime/ui/registry.h"
+#include "supplement/win_bcsj_gj.h"
+#include "supplement/win_bcsj_xql.h"
+#include "reception/win_bsjs.h"
+#include "stock/win_dmb.h"
+#include "stock/win_kccx.h"
+#include "stock/win_pd.h"
+#include "reception/win_zsjs.h"
 
 namespace vandra {
 

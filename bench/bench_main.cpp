@@ -10,18 +10,18 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/dataview.h"
-#include "fluid_bench.h"
-#include "measure.h"
+#include "runtime/engine/dataview.h"
+#include "bench/fluid_bench.h"
+#include "bench/measure.h"
 #include "model/definitions.h"
-#include "raw_odbc.h"
-#include "sample_file.h"
-#include "stock_bench.h"
+#include "bench/raw_odbc.h"
+#include "bench/sample_file.h"
+#include "bench/stock_bench.h"
 #include "supplement/price.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "ui/data_grid.h"
-#include "win_zsjs.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/data_grid.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 using namespace vandra::bench;

@@ -1,4 +1,4 @@
-#include "fluid_bench.h"
+#include "bench/fluid_bench.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -8,10 +8,10 @@
 #include <cstdio>
 
 #include "controls/uo_comctl_datetime.h"
-#include "measure.h"
-#include "support/gui.h"
-#include "ui/data_grid.h"
-#include "win_bcsj_xql.h"
+#include "bench/measure.h"
+#include "tests/support/gui.h"
+#include "runtime/ui/data_grid.h"
+#include "supplement/win_bcsj_xql.h"
 
 namespace vandra::bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "raw_odbc.h"
+#include "bench/raw_odbc.h"
 
 #include <cstdio>
 #include <cstdlib>

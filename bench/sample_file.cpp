@@ -1,4 +1,4 @@
-#include "sample_file.h"
+#include "bench/sample_file.h"
 
 #include <iconv.h>
 

@@ -12,14 +12,14 @@
 #include <cstdio>
 #include <malloc.h>
 
-#include "engine/dataview.h"
-#include "export/export_file.h"
-#include "measure.h"
-#include "raw_odbc.h"
-#include "stock_bench.h"
-#include "support/testdb.h"
-#include "ui/data_grid.h"
-#include "win_kccx.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/export/export_file.h"
+#include "bench/measure.h"
+#include "bench/raw_odbc.h"
+#include "bench/stock_bench.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/data_grid.h"
+#include "stock/win_kccx.h"
 
 namespace vandra::bench {
 namespace {

@@ -1,9 +1,9 @@
-#include "comctl_externals.h"
+#include "controls/comctl_externals.h"
 
 #include <cstring>
 
-#include "win32/host.h"
-#include "win32/win32.h"
+#include "runtime/win32/host.h"
+#include "runtime/win32/win32.h"
 
 namespace vandra::comctl {
 namespace {

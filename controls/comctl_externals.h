@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "nvo_comctl_datetime.h"
+#include "controls/nvo_comctl_datetime.h"
 
 namespace vandra::comctl {
 

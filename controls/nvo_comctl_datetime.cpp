@@ -1,6 +1,6 @@
-#include "nvo_comctl_datetime.h"
+#include "controls/nvo_comctl_datetime.h"
 
-#include "comctl_externals.h"
+#include "controls/comctl_externals.h"
 
 namespace vandra {
 

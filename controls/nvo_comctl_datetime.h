@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "values/datetime.h"
+#include "runtime/values/datetime.h"
 
 namespace vandra {
 

@@ -1,9 +1,9 @@
-#include "uo_comctl_datetime.h"
+#include "controls/uo_comctl_datetime.h"
 
 #include <QResizeEvent>
 
-#include "ui/units.h"
-#include "win32/host.h"
+#include "runtime/ui/units.h"
+#include "runtime/win32/host.h"
 
 namespace vandra {
 

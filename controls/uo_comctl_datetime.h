@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "nvo_comctl_datetime.h"
-#include "values/datetime.h"
+#include "controls/nvo_comctl_datetime.h"
+#include "runtime/values/datetime.h"
 
 namespace vandra {
 

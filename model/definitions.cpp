@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 #include "model/tables.h"
 
 namespace vandra::model {

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "db/catalog.h"
-#include "db/unit_of_work.h"
+#include "runtime/db/catalog.h"
+#include "runtime/db/unit_of_work.h"
 
 namespace vandra::model {
 namespace {

@@ -6,7 +6,7 @@
 // copy made meanwhile.
 #include <string>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 #include "model/tables.h"
 
 namespace vandra::model {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "values/value.h"
+#include "runtime/values/value.h"
 
 namespace vandra::model {
 

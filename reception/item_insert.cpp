@@ -1,6 +1,6 @@
 #include "reception/item_insert.h"
 
-#include "values/excerpt.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra::reception {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "db/unit_of_work.h"
+#include "runtime/db/unit_of_work.h"
 #include "reception/reception_record.h"
 
 namespace vandra::reception {

@@ -1,8 +1,8 @@
 #include "reception/reception_record.h"
 
 #include "model/tables.h"
-#include "values/excerpt.h"
-#include "values/gbkchars.h"
+#include "runtime/values/excerpt.h"
+#include "runtime/values/gbkchars.h"
 
 namespace vandra::reception {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/definition.h"
-#include "values/value.h"
+#include "runtime/engine/definition.h"
+#include "runtime/values/value.h"
 
 namespace vandra::reception {
 

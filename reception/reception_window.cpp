@@ -2,12 +2,12 @@
 
 #include <QCloseEvent>
 
-#include "db/file_guard.h"
-#include "db/transaction.h"
+#include "runtime/db/file_guard.h"
+#include "runtime/db/transaction.h"
 #include "reception/import_folder.h"
 #include "reception/save_loop.h"
-#include "ui/dialogs.h"
-#include "messages/problem_text.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/messages/problem_text.h"
 
 namespace vandra::reception {
 namespace {

@@ -4,8 +4,8 @@
 // grid row into the item tables. Each window places its own controls and
 // reads its own rows; the events are its own short methods.
 #include "reception/reception_record.h"
-#include "ui/data_grid.h"
-#include "ui/window.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/window.h"
 
 class QCloseEvent;
 

@@ -1,9 +1,9 @@
 #include "reception/save_loop.h"
 
-#include "db/file_guard.h"
+#include "runtime/db/file_guard.h"
 #include "reception/item_insert.h"
-#include "messages/problem_text.h"
-#include "ui/progress.h"
+#include "runtime/messages/problem_text.h"
+#include "runtime/ui/progress.h"
 
 namespace vandra::reception {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 #include "reception/reception_record.h"
 
 class QWidget;

@@ -1,6 +1,6 @@
-#include "win_bsjs.h"
+#include "reception/win_bsjs.h"
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 
 namespace vandra {
 

@@ -1,4 +1,4 @@
-#include "win_zsjs.h"
+#include "reception/win_zsjs.h"
 
 namespace vandra {
 

@@ -1,8 +1,8 @@
-#include "code_tables.h"
+#include "stock/code_tables.h"
 
 #include <map>
 
-#include "values/excerpt.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra::stock {
 

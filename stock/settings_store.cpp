@@ -1,4 +1,4 @@
-#include "settings_store.h"
+#include "stock/settings_store.h"
 
 namespace vandra::stock {
 namespace {

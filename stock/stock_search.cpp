@@ -1,6 +1,6 @@
-#include "stock_search.h"
+#include "stock/stock_search.h"
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 namespace vandra::stock {
 namespace {

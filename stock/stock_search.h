@@ -9,8 +9,8 @@
 // spliced into the SQL text. Knows nothing of Qt.
 #include <string>
 
-#include "engine/fetch.h"
-#include "values/value.h"
+#include "runtime/engine/fetch.h"
+#include "runtime/values/value.h"
 
 namespace vandra::stock {
 

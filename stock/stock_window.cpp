@@ -1,7 +1,7 @@
-#include "stock_window.h"
+#include "stock/stock_window.h"
 
-#include "ui/data_grid.h"
-#include "ui/dialogs.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/dialogs.h"
 
 namespace vandra::stock {
 namespace {

@@ -2,8 +2,8 @@
 // What the stock windows share: building their controls in window units with
 // the fonts and colours of the other work windows, a status line that
 // acknowledges work ("已存盘N行，HH:MM:SS"), and notices in a message box.
-#include "ui/controls.h"
-#include "ui/window.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/window.h"
 
 namespace vandra::ui {
 class DataGrid;

@@ -1,6 +1,6 @@
-#include "stocktake_store.h"
+#include "stock/stocktake_store.h"
 
-#include "tag_items.h"
+#include "stock/tag_items.h"
 
 namespace vandra::stock {
 namespace {

@@ -1,4 +1,4 @@
-#include "tag_barcode.h"
+#include "stock/tag_barcode.h"
 
 #include <zint.h>
 

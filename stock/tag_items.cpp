@@ -1,9 +1,9 @@
-#include "tag_items.h"
+#include "stock/tag_items.h"
 
 #include <QStringList>
 
-#include "db/unit_of_work.h"
-#include "messages/problem_text.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/messages/problem_text.h"
 
 namespace vandra::stock {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "db/db_error.h"
-#include "engine/dataview.h"
-#include "tag_page.h"
+#include "runtime/db/db_error.h"
+#include "runtime/engine/dataview.h"
+#include "stock/tag_page.h"
 
 namespace vandra::stock {
 

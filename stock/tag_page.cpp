@@ -1,4 +1,4 @@
-#include "tag_page.h"
+#include "stock/tag_page.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/controls.h"
+#include "runtime/ui/controls.h"
 
 namespace vandra::stock {
 namespace {

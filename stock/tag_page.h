@@ -14,8 +14,8 @@
 #include <QString>
 #include <vector>
 
-#include "tag_barcode.h"
-#include "tag_settings.h"
+#include "stock/tag_barcode.h"
+#include "stock/tag_settings.h"
 
 class QPainter;
 class QPagedPaintDevice;

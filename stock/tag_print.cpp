@@ -1,9 +1,9 @@
-#include "tag_print.h"
+#include "stock/tag_print.h"
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-#include "ui/dialogs.h"
+#include "runtime/ui/dialogs.h"
 
 namespace vandra::stock {
 namespace {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "tag_items.h"
+#include "stock/tag_items.h"
 
 class QWidget;
 

@@ -1,9 +1,9 @@
-#include "tag_settings.h"
+#include "stock/tag_settings.h"
 
-#include "db/unit_of_work.h"
-#include "messages/problem_text.h"
-#include "settings_store.h"
-#include "values/value.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/messages/problem_text.h"
+#include "stock/settings_store.h"
+#include "runtime/values/value.h"
 
 namespace vandra::stock {
 namespace {

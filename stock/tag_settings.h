@@ -5,8 +5,8 @@
 // default, the common 70 x 12 mm jewellery tag without a shop line.
 #include <QString>
 
-#include "db/db_error.h"
-#include "values/decimal.h"
+#include "runtime/db/db_error.h"
+#include "runtime/values/decimal.h"
 
 namespace vandra::stock {
 

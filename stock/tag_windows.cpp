@@ -1,11 +1,11 @@
-#include "tag_windows.h"
+#include "stock/tag_windows.h"
 
 #include <QTime>
 
 #include "controls/uo_comctl_datetime.h"
-#include "tag_print.h"
-#include "ui/dialogs.h"
-#include "ui/registry.h"
+#include "stock/tag_print.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/registry.h"
 
 namespace vandra {
 namespace {

@@ -3,7 +3,7 @@
 // win_bq prints the tags of the unsold items of one item table, those
 // inspected in a date range or the whole unsold stock; win_bqsz ("标签设置")
 // sets the tag's size and shop name line, kept in the database.
-#include "ui/window.h"
+#include "runtime/ui/window.h"
 
 namespace vandra {
 class uo_comctl_datetime;

@@ -1,15 +1,15 @@
-#include "win_dmb.h"
+#include "stock/win_dmb.h"
 
 #include <QCloseEvent>
 #include <QTableView>
 #include <QTime>
 
-#include "code_tables.h"
-#include "db/file_guard.h"
-#include "db/unit_of_work.h"
-#include "messages/problem_text.h"
-#include "ui/data_grid.h"
-#include "ui/dialogs.h"
+#include "stock/code_tables.h"
+#include "runtime/db/file_guard.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/messages/problem_text.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/dialogs.h"
 
 namespace vandra {
 

@@ -5,7 +5,7 @@
 // was read, so a change another workstation made meanwhile fails the save
 // and nothing is written. Unsaved changes are never dropped without a
 // question (switching tables, closing).
-#include "stock_window.h"
+#include "stock/stock_window.h"
 
 class QCloseEvent;
 

@@ -1,9 +1,9 @@
-#include "win_kccx.h"
+#include "stock/win_kccx.h"
 
-#include "db/unit_of_work.h"
-#include "messages/problem_text.h"
-#include "ui/data_grid.h"
-#include "values/excerpt.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/messages/problem_text.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra {
 

@@ -5,8 +5,8 @@
 // sale state and by name, in a read-only grid with totals. A certificate
 // number held by both tables is marked in the grid and counted in the status
 // line.
-#include "stock_search.h"
-#include "stock_window.h"
+#include "stock/stock_search.h"
+#include "stock/stock_window.h"
 
 namespace vandra {
 class ConnectionClaim;

@@ -1,15 +1,15 @@
-#include "win_pd.h"
+#include "stock/win_pd.h"
 
 #include <QTableView>
 #include <algorithm>
 #include <cstdlib>
 
-#include "db/unit_of_work.h"
-#include "messages/problem_text.h"
-#include "ui/data_grid.h"
-#include "ui/dialogs.h"
-#include "ui/grid_export.h"
-#include "values/value.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/messages/problem_text.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid_export.h"
+#include "runtime/values/value.h"
 
 namespace vandra {
 namespace {

@@ -9,8 +9,8 @@
 // Both lists are read-only grids and can be exported.
 #include <optional>
 
-#include "stocktake_store.h"
-#include "ui/window.h"
+#include "stock/stocktake_store.h"
+#include "runtime/ui/window.h"
 
 class QCloseEvent;
 

@@ -1,11 +1,11 @@
-#include "price.h"
+#include "supplement/price.h"
 
 #include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <vector>
 
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 
 namespace vandra::supplement {
 namespace {

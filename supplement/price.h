@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "values/decimal.h"
+#include "runtime/values/decimal.h"
 
 namespace vandra::engine {
 class DataView;

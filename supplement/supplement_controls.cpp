@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "controls/uo_comctl_datetime.h"
-#include "supplement_window.h"
-#include "ui/data_grid.h"
-#include "ui/units.h"
+#include "supplement/supplement_window.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/units.h"
 
 namespace vandra::supplement {
 namespace {

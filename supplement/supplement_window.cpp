@@ -1,4 +1,4 @@
-#include "supplement_window.h"
+#include "supplement/supplement_window.h"
 
 #include <QCloseEvent>
 #include <QItemSelectionModel>
@@ -10,15 +10,15 @@
 #include <set>
 
 #include "controls/uo_comctl_datetime.h"
-#include "db/file_guard.h"
-#include "db/transaction.h"
-#include "db/unit_of_work.h"
-#include "ui/data_grid.h"
-#include "ui/dialogs.h"
-#include "messages/problem_text.h"
-#include "tag_print.h"
-#include "ui/progress.h"
-#include "values/excerpt.h"
+#include "runtime/db/file_guard.h"
+#include "runtime/db/transaction.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/messages/problem_text.h"
+#include "stock/tag_print.h"
+#include "runtime/ui/progress.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra::supplement {
 namespace {

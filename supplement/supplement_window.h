@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/dataview.h"
-#include "price.h"
-#include "ui/controls.h"
-#include "ui/window.h"
-#include "values/value.h"
+#include "runtime/engine/dataview.h"
+#include "supplement/price.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/window.h"
+#include "runtime/values/value.h"
 
 class QCloseEvent;
 

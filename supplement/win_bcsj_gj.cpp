@@ -1,6 +1,6 @@
-#include "win_bcsj_gj.h"
+#include "supplement/win_bcsj_gj.h"
 
-#include "ui/data_grid.h"
+#include "runtime/ui/data_grid.h"
 
 namespace vandra {
 

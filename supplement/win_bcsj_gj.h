@@ -1,7 +1,7 @@
 #pragma once
 // Step 2 for pendant items (table gj): fetch an inspection-date range, fill
 // whole columns, compute prices, save.
-#include "supplement_window.h"
+#include "supplement/supplement_window.h"
 
 namespace vandra {
 

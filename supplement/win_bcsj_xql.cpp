@@ -1,7 +1,7 @@
-#include "win_bcsj_xql.h"
+#include "supplement/win_bcsj_xql.h"
 
 #include "controls/uo_comctl_datetime.h"
-#include "ui/data_grid.h"
+#include "runtime/ui/data_grid.h"
 
 namespace vandra {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Step 2 for inlaid items (table xql): as the pendant window, with the gold
 // name, content and gold purchase price columns and the stone term.
-#include "supplement_window.h"
+#include "supplement/supplement_window.h"
 
 namespace vandra {
 

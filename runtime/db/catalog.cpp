@@ -1,6 +1,6 @@
-#include "db/catalog.h"
+#include "runtime/db/catalog.h"
 
-#include "db/odbc_call.h"
+#include "runtime/db/odbc_call.h"
 
 namespace vandra {
 namespace {

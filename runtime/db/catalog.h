@@ -3,7 +3,7 @@
 // catalogue functions so they read the same on every database.
 #include <string>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 
 namespace vandra {
 

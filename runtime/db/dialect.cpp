@@ -1,4 +1,4 @@
-#include "db/dialect.h"
+#include "runtime/db/dialect.h"
 
 namespace vandra {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "db/db_error.h"
-#include "values/value.h"
+#include "runtime/db/db_error.h"
+#include "runtime/values/value.h"
 
 namespace vandra {
 

@@ -3,7 +3,7 @@
 // database's name or created afresh after a deletion is told apart from the
 // one the connection wrote into. On Linux the lock itself is looked for too,
 // which shows its loss before another program has done any harm.
-#include "db/file_guard.h"
+#include "runtime/db/file_guard.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 
 namespace vandra {
 namespace {

@@ -1,4 +1,4 @@
-#include "db/odbc_call.h"
+#include "runtime/db/odbc_call.h"
 
 namespace vandra {
 

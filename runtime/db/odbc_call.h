@@ -2,9 +2,9 @@
 // The funnel every ODBC return code goes through: success (with or without
 // information) is done, SQL_NO_DATA is "not found", anything else is a
 // failure carrying the diagnostic records of the handle.
-#include "db/odbc_api.h"
+#include "runtime/db/odbc_api.h"
 
-#include "db/db_error.h"
+#include "runtime/db/db_error.h"
 
 namespace vandra::odbc {
 

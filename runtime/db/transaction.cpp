@@ -1,6 +1,6 @@
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 
-#include "db/file_guard.h"
+#include "runtime/db/file_guard.h"
 
 #include <clocale>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <langinfo.h>
 #endif
 
-#include "db/odbc_call.h"
+#include "runtime/db/odbc_call.h"
 
 namespace vandra {
 namespace {

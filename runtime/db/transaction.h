@@ -10,16 +10,16 @@
 // it runs inside a UnitOfWork (unit_of_work.h), which marks the connection
 // claimed while it lives, so one window's COMMIT or ROLLBACK never lands in
 // the middle of another window's work.
-#include "db/odbc_api.h"
+#include "runtime/db/odbc_api.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "db/db_error.h"
-#include "db/dialect.h"
-#include "values/value.h"
+#include "runtime/db/db_error.h"
+#include "runtime/db/dialect.h"
+#include "runtime/values/value.h"
 
 namespace vandra {
 

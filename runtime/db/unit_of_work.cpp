@@ -1,4 +1,4 @@
-#include "db/unit_of_work.h"
+#include "runtime/db/unit_of_work.h"
 
 namespace vandra {
 

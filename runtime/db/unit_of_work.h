@@ -17,7 +17,7 @@
 #include <optional>
 #include <string>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 
 namespace vandra {
 

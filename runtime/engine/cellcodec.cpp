@@ -1,4 +1,4 @@
-#include "engine/cellcodec.h"
+#include "runtime/engine/cellcodec.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "values/value.h"
+#include "runtime/values/value.h"
 
 namespace vandra::engine {
 

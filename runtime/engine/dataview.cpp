@@ -1,15 +1,15 @@
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 
-#include "db/unit_of_work.h"
-#include "engine/fetch.h"
-#include "engine/import.h"
-#include "engine/rowstore.h"
-#include "engine/save.h"
-#include "engine/totals.h"
+#include "runtime/db/unit_of_work.h"
+#include "runtime/engine/fetch.h"
+#include "runtime/engine/import.h"
+#include "runtime/engine/rowstore.h"
+#include "runtime/engine/save.h"
+#include "runtime/engine/totals.h"
 
 namespace vandra::engine {
 

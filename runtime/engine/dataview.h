@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "db/transaction.h"
-#include "engine/definition.h"
-#include "engine/problem.h"
-#include "engine/query.h"
-#include "engine/progress.h"
+#include "runtime/db/transaction.h"
+#include "runtime/engine/definition.h"
+#include "runtime/engine/problem.h"
+#include "runtime/engine/query.h"
+#include "runtime/engine/progress.h"
 
 namespace vandra::engine {
 

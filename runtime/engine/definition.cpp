@@ -1,4 +1,4 @@
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 #include <map>
 #include <stdexcept>

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "db/dialect.h"
-#include "values/value.h"
+#include "runtime/db/dialect.h"
+#include "runtime/values/value.h"
 
 namespace vandra::engine {
 

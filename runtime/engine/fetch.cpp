@@ -1,8 +1,8 @@
-#include "engine/fetch.h"
+#include "runtime/engine/fetch.h"
 
 #include <algorithm>
 
-#include "db/odbc_call.h"
+#include "runtime/db/odbc_call.h"
 
 namespace vandra::engine {
 namespace {

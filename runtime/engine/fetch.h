@@ -2,11 +2,11 @@
 // Reads the result of a definition's query into encoded rows.
 #include <vector>
 
-#include "db/transaction.h"
-#include "engine/definition.h"
-#include "engine/progress.h"
-#include "engine/query.h"
-#include "engine/rowstore.h"
+#include "runtime/db/transaction.h"
+#include "runtime/engine/definition.h"
+#include "runtime/engine/progress.h"
+#include "runtime/engine/query.h"
+#include "runtime/engine/rowstore.h"
 
 namespace vandra::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/import.h"
+#include "runtime/engine/import.h"
 
 #include <sys/stat.h>
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/textdecode.h"
-#include "values/excerpt.h"
+#include "runtime/engine/textdecode.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra::engine {
 namespace {

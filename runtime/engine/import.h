@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/definition.h"
-#include "engine/problem.h"
-#include "engine/rowstore.h"
+#include "runtime/engine/definition.h"
+#include "runtime/engine/problem.h"
+#include "runtime/engine/rowstore.h"
 
 namespace vandra::engine {
 

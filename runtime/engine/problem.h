@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/db_error.h"
+#include "runtime/db/db_error.h"
 
 namespace vandra::engine {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "values/value.h"
-#include "engine/definition.h"
+#include "runtime/values/value.h"
+#include "runtime/engine/definition.h"
 
 namespace vandra::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/rowstore.h"
+#include "runtime/engine/rowstore.h"
 
 #if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>

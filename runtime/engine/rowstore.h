@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/cellcodec.h"
+#include "runtime/engine/cellcodec.h"
 
 namespace vandra::engine {
 

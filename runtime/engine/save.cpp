@@ -1,4 +1,4 @@
-#include "engine/save.h"
+#include "runtime/engine/save.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <memory>
 #include <span>
 
-#include "engine/updatesql.h"
-#include "values/excerpt.h"
-#include "values/gbkchars.h"
+#include "runtime/engine/updatesql.h"
+#include "runtime/values/excerpt.h"
+#include "runtime/values/gbkchars.h"
 
 namespace vandra::engine {
 namespace {

@@ -2,11 +2,11 @@
 // Writes the changed rows of a data view back to its table.
 #include <string>
 
-#include "db/transaction.h"
-#include "engine/definition.h"
-#include "engine/problem.h"
-#include "engine/progress.h"
-#include "engine/rowstore.h"
+#include "runtime/db/transaction.h"
+#include "runtime/engine/definition.h"
+#include "runtime/engine/problem.h"
+#include "runtime/engine/progress.h"
+#include "runtime/engine/rowstore.h"
 
 namespace vandra::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/textdecode.h"
+#include "runtime/engine/textdecode.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

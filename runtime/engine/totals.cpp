@@ -1,4 +1,4 @@
-#include "engine/totals.h"
+#include "runtime/engine/totals.h"
 
 namespace vandra::engine {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/definition.h"
-#include "engine/rowstore.h"
+#include "runtime/engine/definition.h"
+#include "runtime/engine/rowstore.h"
 
 namespace vandra::engine {
 

@@ -1,4 +1,4 @@
-#include "engine/updatesql.h"
+#include "runtime/engine/updatesql.h"
 
 namespace vandra::engine {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "db/dialect.h"
-#include "engine/definition.h"
-#include "engine/rowstore.h"
+#include "runtime/db/dialect.h"
+#include "runtime/engine/definition.h"
+#include "runtime/engine/rowstore.h"
 
 namespace vandra::engine {
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "export/export_file.h"
-#include "export/shown_sheet.h"
-#include "export/temp_target.h"
-#include "export/writers.h"
+#include "runtime/export/export_file.h"
+#include "runtime/export/shown_sheet.h"
+#include "runtime/export/temp_target.h"
+#include "runtime/export/writers.h"
 
 namespace vandra::exporting {
 namespace {

@@ -1,9 +1,9 @@
-#include "export/export_file.h"
+#include "runtime/export/export_file.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "export/writers.h"
+#include "runtime/export/writers.h"
 
 namespace vandra::exporting {
 

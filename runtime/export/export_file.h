@@ -7,8 +7,8 @@
 // file there untouched.
 #include <string>
 
-#include "engine/dataview.h"
-#include "engine/progress.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/engine/progress.h"
 
 namespace vandra::exporting {
 

@@ -1,6 +1,6 @@
-#include "export/shown_sheet.h"
+#include "runtime/export/shown_sheet.h"
 
-#include "engine/picture.h"
+#include "runtime/engine/picture.h"
 
 namespace vandra::exporting {
 namespace {

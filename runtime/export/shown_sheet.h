@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 
 namespace vandra::exporting {
 

@@ -1,4 +1,4 @@
-#include "export/temp_target.h"
+#include "runtime/export/temp_target.h"
 
 #include <cerrno>
 #include <cstdio>

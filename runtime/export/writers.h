@@ -2,8 +2,8 @@
 // The two file writers behind exportView (export_file.h).
 #include <string>
 
-#include "engine/dataview.h"
-#include "export/export_file.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/export/export_file.h"
 
 namespace vandra::exporting {
 

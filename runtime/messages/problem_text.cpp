@@ -1,4 +1,4 @@
-#include "messages/problem_text.h"
+#include "runtime/messages/problem_text.h"
 
 namespace vandra::messages {
 namespace {

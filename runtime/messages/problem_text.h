@@ -5,8 +5,8 @@
 // window words these the same way through here.
 #include <string>
 
-#include "db/file_guard.h"
-#include "engine/problem.h"
+#include "runtime/db/file_guard.h"
+#include "runtime/engine/problem.h"
 
 namespace vandra::messages {
 

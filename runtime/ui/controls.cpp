@@ -1,4 +1,4 @@
-#include "ui/controls.h"
+#include "runtime/ui/controls.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/data_grid.h"
+#include "runtime/ui/data_grid.h"
 
 #include <QAction>
 #include <QCursor>
@@ -7,11 +7,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "ui/grid_export.h"
-#include "ui/grid/dropsources.h"
-#include "ui/grid/gridmodel.h"
-#include "ui/grid/gridtable.h"
-#include "ui/grid/totalsline.h"
+#include "runtime/ui/grid_export.h"
+#include "runtime/ui/grid/dropsources.h"
+#include "runtime/ui/grid/gridmodel.h"
+#include "runtime/ui/grid/gridtable.h"
+#include "runtime/ui/grid/totalsline.h"
 
 namespace vandra::ui {
 

@@ -7,8 +7,8 @@
 // offers "导出…" (grid_export.h), also reachable as the action "act_export".
 #include <QWidget>
 
-#include "engine/dataview.h"
-#include "messages/problem_text.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/messages/problem_text.h"
 
 class QTableView;
 

@@ -1,4 +1,4 @@
-#include "ui/dialogs.h"
+#include "runtime/ui/dialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "ui/filecolumns.h"
-#include "ui/units.h"
+#include "runtime/ui/filecolumns.h"
+#include "runtime/ui/units.h"
 
-#include "ui/file_icons.h"
+#include "runtime/ui/file_icons.h"
 
 namespace vandra::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/file_icons.h"
+#include "runtime/ui/file_icons.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>

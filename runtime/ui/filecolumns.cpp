@@ -1,4 +1,4 @@
-#include "ui/filecolumns.h"
+#include "runtime/ui/filecolumns.h"
 
 #include <QFileSystemModel>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "ui/grid_export.h"
+#include "runtime/ui/grid_export.h"
 
 #include <QCursor>
 #include <QDir>
@@ -8,10 +8,10 @@
 #include <QTime>
 #include <QToolTip>
 
-#include "export/export_file.h"
-#include "ui/data_grid.h"
-#include "ui/dialogs.h"
-#include "ui/progress.h"
+#include "runtime/export/export_file.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/progress.h"
 
 namespace vandra::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/progress.h"
+#include "runtime/ui/progress.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>

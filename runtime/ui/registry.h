@@ -4,7 +4,7 @@
 // a second one.
 #include <QPointer>
 
-#include "ui/window.h"
+#include "runtime/ui/window.h"
 
 namespace vandra::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/screen.h"
+#include "runtime/ui/screen.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "ui/units.h"
+#include "runtime/ui/units.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,6 +1,6 @@
-#include "ui/window.h"
+#include "runtime/ui/window.h"
 
-#include "ui/units.h"
+#include "runtime/ui/units.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/controls.h"
+#include "runtime/ui/controls.h"
 
 namespace vandra::ui {
 

@@ -1,4 +1,4 @@
-#include "values/datetime.h"
+#include "runtime/values/datetime.h"
 
 #include <cctype>
 #include <chrono>

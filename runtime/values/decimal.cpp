@@ -1,4 +1,4 @@
-#include "values/decimal.h"
+#include "runtime/values/decimal.h"
 
 #include <algorithm>
 #include <cctype>

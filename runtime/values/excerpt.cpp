@@ -1,4 +1,4 @@
-#include "values/excerpt.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra {
 namespace {

@@ -1,4 +1,4 @@
-#include "values/gbkchars.h"
+#include "runtime/values/gbkchars.h"
 
 #ifdef _WIN32
 #ifndef NOMINMAX

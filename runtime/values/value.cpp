@@ -1,4 +1,4 @@
-#include "values/value.h"
+#include "runtime/values/value.h"
 
 namespace vandra {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <variant>
 
-#include "values/datetime.h"
-#include "values/decimal.h"
+#include "runtime/values/datetime.h"
+#include "runtime/values/decimal.h"
 
 namespace vandra {
 

@@ -1,4 +1,4 @@
-#include "win32/calendar_colors.h"
+#include "runtime/win32/calendar_colors.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -3,7 +3,7 @@
 // as Win32 COLORREF values, and how they paint a Qt calendar.
 #include <array>
 
-#include "win32/win32.h"
+#include "runtime/win32/win32.h"
 
 class QCalendarWidget;
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <set>
 
-#include "win32/datetimepick.h"
-#include "win32/probe.h"
-#include "win32/window_class.h"
+#include "runtime/win32/datetimepick.h"
+#include "runtime/win32/probe.h"
+#include "runtime/win32/window_class.h"
 
 namespace vandra::win32 {
 namespace {

@@ -1,5 +1,5 @@
 #ifndef _WIN32
-#include "win32/date_field_edit.h"
+#include "runtime/win32/date_field_edit.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

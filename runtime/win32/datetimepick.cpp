@@ -1,5 +1,5 @@
 #ifndef _WIN32
-#include "win32/datetimepick.h"
+#include "runtime/win32/datetimepick.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -7,9 +7,9 @@
 #include <QLocale>
 #include <utility>
 
-#include "win32/date_field_edit.h"
-#include "win32/format_picture.h"
-#include "win32/systemtime.h"
+#include "runtime/win32/date_field_edit.h"
+#include "runtime/win32/format_picture.h"
+#include "runtime/win32/systemtime.h"
 
 namespace vandra::win32 {
 namespace {

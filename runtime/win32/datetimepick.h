@@ -5,9 +5,9 @@
 #ifndef _WIN32
 #include <QWidget>
 
-#include "win32/calendar_colors.h"
-#include "win32/date_field_edit.h"
-#include "win32/window_table.h"
+#include "runtime/win32/calendar_colors.h"
+#include "runtime/win32/date_field_edit.h"
+#include "runtime/win32/window_table.h"
 
 class QCheckBox;
 

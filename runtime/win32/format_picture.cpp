@@ -1,4 +1,4 @@
-#include "win32/format_picture.h"
+#include "runtime/win32/format_picture.h"
 
 #include <algorithm>
 #include <initializer_list>

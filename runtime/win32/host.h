@@ -4,7 +4,7 @@
 // instance handle of the application, and sizing a child window to its host.
 #include <cstdint>
 
-#include "win32/win32.h"
+#include "runtime/win32/win32.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "win32/host.h"
+#include "runtime/win32/host.h"
 
 namespace vandra::win32 {
 

@@ -1,8 +1,8 @@
 #ifndef _WIN32
 #include <QWidget>
 
-#include "win32/host.h"
-#include "win32/window_table.h"
+#include "runtime/win32/host.h"
+#include "runtime/win32/window_table.h"
 
 namespace vandra::win32 {
 

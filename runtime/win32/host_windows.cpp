@@ -1,7 +1,7 @@
 // The Windows branch of the host functions that need no Qt: the instance
 // handle of the program and sizing a window, straight from USER32 and KERNEL32.
 #ifdef _WIN32
-#include "win32/host.h"
+#include "runtime/win32/host.h"
 
 namespace vandra::win32 {
 

@@ -2,7 +2,7 @@
 #ifdef _WIN32
 #include <QWidget>
 
-#include "win32/host.h"
+#include "runtime/win32/host.h"
 
 namespace vandra::win32 {
 

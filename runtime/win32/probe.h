@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "win32/win32.h"
+#include "runtime/win32/win32.h"
 
 namespace vandra::win32::probe {
 

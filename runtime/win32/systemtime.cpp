@@ -1,4 +1,4 @@
-#include "win32/systemtime.h"
+#include "runtime/win32/systemtime.h"
 
 namespace vandra::win32 {
 

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <optional>
 
-#include "win32/win32.h"
+#include "runtime/win32/win32.h"
 
 namespace vandra::win32 {
 

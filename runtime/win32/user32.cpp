@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "win32/probe.h"
-#include "win32/window_class.h"
-#include "win32/window_table.h"
+#include "runtime/win32/probe.h"
+#include "runtime/win32/window_class.h"
+#include "runtime/win32/window_table.h"
 
 namespace vandra::win32 {
 namespace {

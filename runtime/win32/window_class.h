@@ -2,7 +2,7 @@
 // Window classes this layer can create, registered per process by
 // InitCommonControlsEx; class names match without regard to case.
 #ifndef _WIN32
-#include "win32/win32.h"
+#include "runtime/win32/win32.h"
 
 class QWidget;
 

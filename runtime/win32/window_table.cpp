@@ -1,5 +1,5 @@
 #ifndef _WIN32
-#include "win32/window_table.h"
+#include "runtime/win32/window_table.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -3,7 +3,7 @@
 // never reused, so a handle kept after its window was destroyed stays dead
 // instead of silently naming some later window.
 #ifndef _WIN32
-#include "win32/win32.h"
+#include "runtime/win32/win32.h"
 
 class QWidget;
 

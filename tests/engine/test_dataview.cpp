@@ -3,10 +3,10 @@
 
 #include <fstream>
 
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 #include "supplement/price.h"
-#include "support/problems.h"
-#include "support/testdb.h"
+#include "tests/support/problems.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 using engine::DataStore;

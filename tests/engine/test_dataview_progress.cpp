@@ -2,9 +2,9 @@
 // stops writes nothing and keeps every change.
 #include <gtest/gtest.h>
 
-#include "engine/dataview.h"
-#include "support/problems.h"
-#include "support/testdb.h"
+#include "runtime/engine/dataview.h"
+#include "tests/support/problems.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 

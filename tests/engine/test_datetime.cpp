@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "values/datetime.h"
-#include "values/value.h"
+#include "runtime/values/datetime.h"
+#include "runtime/values/value.h"
 
 using namespace vandra;
 

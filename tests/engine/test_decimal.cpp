@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "values/decimal.h"
+#include "runtime/values/decimal.h"
 
 using vandra::Decimal;
 using vandra::NDecimal;

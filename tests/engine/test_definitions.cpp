@@ -5,11 +5,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 #include "model/definitions.h"
 #include "model/tables.h"
-#include "support/problems.h"
-#include "support/testdb.h"
+#include "tests/support/problems.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 using engine::Total;

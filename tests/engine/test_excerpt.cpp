@@ -1,7 +1,7 @@
 // The piece of a user's text that messages quote.
 #include <gtest/gtest.h>
 
-#include "values/excerpt.h"
+#include "runtime/values/excerpt.h"
 
 using vandra::excerpt;
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "engine/dataview.h"
-#include "export/export_file.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/export/export_file.h"
 #include "model/definitions.h"
 
 using namespace vandra;

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <map>
 
-#include "engine/dataview.h"
-#include "engine/textdecode.h"
-#include "support/problems.h"
-#include "support/testdb.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/engine/textdecode.h"
+#include "tests/support/problems.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 using engine::DataStore;

@@ -3,7 +3,7 @@
 // several rows in turn, and the retrieved cells kept for each changed column.
 #include <gtest/gtest.h>
 
-#include "engine/rowstore.h"
+#include "runtime/engine/rowstore.h"
 
 using namespace vandra;
 using engine::RowStore;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/dataview.h"
-#include "support/problems.h"
-#include "support/testdb.h"
+#include "runtime/engine/dataview.h"
+#include "tests/support/problems.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 using engine::DataStore;

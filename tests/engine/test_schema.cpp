@@ -2,11 +2,11 @@
 
 #include <thread>
 
-#include "db/catalog.h"
-#include "engine/definition.h"
+#include "runtime/db/catalog.h"
+#include "runtime/engine/definition.h"
 #include "model/definitions.h"
 #include "model/schema.h"
-#include "support/testdb.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 

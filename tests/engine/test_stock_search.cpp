@@ -7,11 +7,11 @@
 
 #include <set>
 
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 #include "model/definitions.h"
-#include "stock_search.h"
-#include "support/problems.h"
-#include "support/testdb.h"
+#include "stock/stock_search.h"
+#include "tests/support/problems.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/textdecode.h"
-#include "values/gbkchars.h"
+#include "runtime/engine/textdecode.h"
+#include "runtime/values/gbkchars.h"
 
 using vandra::engine::FileEncoding;
 using vandra::engine::LineDecoder;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "messages/problem_text.h"
+#include "runtime/messages/problem_text.h"
 #include "model/schema.h"
-#include "support/testdb.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 

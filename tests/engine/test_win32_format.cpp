@@ -4,8 +4,8 @@
 
 #include <QLocale>
 
-#include "win32/format_picture.h"
-#include "win32/systemtime.h"
+#include "runtime/win32/format_picture.h"
+#include "runtime/win32/systemtime.h"
 
 using namespace vandra::win32;
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/dataview.h"
-#include "engine/textdecode.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/engine/textdecode.h"
 #include "model/definitions.h"
 
 namespace {

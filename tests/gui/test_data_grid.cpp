@@ -11,14 +11,14 @@
 #include <fstream>
 
 #include "model/definitions.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "ui/data_grid.h"
-#include "ui/grid/cellformat.h"
-#include "ui/grid/editors.h"
-#include "ui/grid/frozenview.h"
-#include "ui/grid/gridmodel.h"
-#include "ui/grid/totalsline.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/grid/cellformat.h"
+#include "runtime/ui/grid/editors.h"
+#include "runtime/ui/grid/frozenview.h"
+#include "runtime/ui/grid/gridmodel.h"
+#include "runtime/ui/grid/totalsline.h"
 
 using namespace vandra;
 using engine::DisplayColumn;

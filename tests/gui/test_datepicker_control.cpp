@@ -4,12 +4,12 @@
 #include <QLocale>
 #include <QTest>
 
-#include "ui/units.h"
-#include "ui/window.h"
-#include "uo_comctl_datetime.h"
-#include "win32/host.h"
-#include "win32/probe.h"
-#include "win32/window_table.h"
+#include "runtime/ui/units.h"
+#include "runtime/ui/window.h"
+#include "controls/uo_comctl_datetime.h"
+#include "runtime/win32/host.h"
+#include "runtime/win32/probe.h"
+#include "runtime/win32/window_table.h"
 
 using namespace vandra;
 using namespace vandra::win32;

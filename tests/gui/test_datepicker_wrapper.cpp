@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "nvo_comctl_datetime.h"
-#include "win32/host.h"
-#include "win32/probe.h"
-#include "win32/window_table.h"
+#include "controls/nvo_comctl_datetime.h"
+#include "runtime/win32/host.h"
+#include "runtime/win32/probe.h"
+#include "runtime/win32/window_table.h"
 
 using namespace vandra;
 using namespace vandra::win32;

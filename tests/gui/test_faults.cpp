@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "support/files.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "ui/data_grid.h"
-#include "uo_comctl_datetime.h"
-#include "win_bcsj_xql.h"
-#include "win_zsjs.h"
+#include "tests/support/files.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/data_grid.h"
+#include "controls/uo_comctl_datetime.h"
+#include "supplement/win_bcsj_xql.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 

@@ -12,8 +12,8 @@
 #include <QTreeView>
 #include <QtTest>
 
-#include "ui/dialogs.h"
-#include "ui/screen.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/screen.h"
 
 using namespace vandra;
 

@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/scenes.h"
-#include "test_supplement_support.h"
-#include "ui/grid_export.h"
-#include "win_bcsj_gj.h"
+#include "tests/support/scenes.h"
+#include "tests/gui/test_supplement_support.h"
+#include "runtime/ui/grid_export.h"
+#include "supplement/win_bcsj_gj.h"
 
 using namespace vandra;
 using namespace vandra::test;

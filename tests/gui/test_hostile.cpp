@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "support/files.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "ui/data_grid.h"
-#include "win_zsjs.h"
+#include "tests/support/files.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/data_grid.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 

@@ -10,8 +10,8 @@
 #include <QThread>
 #include <QtTest>
 
-#include "support/files.h"
-#include "support/testdb.h"
+#include "tests/support/files.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "model/tables.h"
-#include "support/files.h"
-#include "support/gui.h"
-#include "test_reception_support.h"
-#include "ui/data_grid.h"
-#include "win_bsjs.h"
-#include "win_zsjs.h"
+#include "tests/support/files.h"
+#include "tests/support/gui.h"
+#include "tests/gui/test_reception_support.h"
+#include "runtime/ui/data_grid.h"
+#include "reception/win_bsjs.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "db/transaction.h"
-#include "support/files.h"
-#include "support/testdb.h"
-#include "values/decimal.h"
+#include "runtime/db/transaction.h"
+#include "tests/support/files.h"
+#include "tests/support/testdb.h"
+#include "runtime/values/decimal.h"
 
 namespace vandra::test {
 

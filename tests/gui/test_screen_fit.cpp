@@ -20,16 +20,16 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "support/gui.h"
-#include "support/scenes.h"
-#include "support/testdb.h"
-#include "ui/controls.h"
-#include "ui/data_grid.h"
-#include "ui/grid/cellfit.h"
-#include "ui/grid/gridmodel.h"
-#include "ui/grid/totalsline.h"
-#include "ui/screen.h"
-#include "ui/units.h"
+#include "tests/support/gui.h"
+#include "tests/support/scenes.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/controls.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/grid/cellfit.h"
+#include "runtime/ui/grid/gridmodel.h"
+#include "runtime/ui/grid/totalsline.h"
+#include "runtime/ui/screen.h"
+#include "runtime/ui/units.h"
 
 using namespace vandra;
 

@@ -11,10 +11,10 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "support/gui.h"
-#include "support/scenes.h"
-#include "support/testdb.h"
-#include "ui/screen.h"
+#include "tests/support/gui.h"
+#include "tests/support/scenes.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/screen.h"
 
 using namespace vandra;
 

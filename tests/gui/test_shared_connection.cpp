@@ -7,11 +7,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "support/files.h"
-#include "test_supplement_support.h"
-#include "win_bcsj_gj.h"
-#include "win_bcsj_xql.h"
-#include "win_zsjs.h"
+#include "tests/support/files.h"
+#include "tests/gui/test_supplement_support.h"
+#include "supplement/win_bcsj_gj.h"
+#include "supplement/win_bcsj_xql.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 using namespace vandra::test;

@@ -2,11 +2,11 @@
 #include <QtTest>
 
 #include "model/schema.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "ui/registry.h"
-#include "vandra.h"
-#include "win_main.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/registry.h"
+#include "app/vandra.h"
+#include "app/win_main.h"
 
 using namespace vandra;
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "controls/uo_comctl_datetime.h"
-#include "db/transaction.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "ui/data_grid.h"
-#include "values/value.h"
+#include "runtime/db/transaction.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/values/value.h"
 
 namespace vandra::test {
 

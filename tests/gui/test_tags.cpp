@@ -10,12 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "support/tag_pdf.h"
-#include "tag_settings.h"
-#include "tag_windows.h"
-#include "test_supplement_support.h"
-#include "win_bcsj_gj.h"
-#include "win_bcsj_xql.h"
+#include "tests/support/tag_pdf.h"
+#include "stock/tag_settings.h"
+#include "stock/tag_windows.h"
+#include "tests/gui/test_supplement_support.h"
+#include "supplement/win_bcsj_gj.h"
+#include "supplement/win_bcsj_xql.h"
 
 using namespace vandra;
 using namespace vandra::test;

@@ -8,11 +8,11 @@
 #include <QToolButton>
 #include <ctime>
 
-#include "win32/host.h"
-#include "win32/probe.h"
-#include "win32/systemtime.h"
-#include "win32/win32.h"
-#include "win32/window_table.h"
+#include "runtime/win32/host.h"
+#include "runtime/win32/probe.h"
+#include "runtime/win32/systemtime.h"
+#include "runtime/win32/win32.h"
+#include "runtime/win32/window_table.h"
 
 Q_DECLARE_METATYPE(vandra::win32::SYSTEMTIME)
 

@@ -7,8 +7,8 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "test_supplement_support.h"
-#include "win_bcsj_gj.h"
+#include "tests/gui/test_supplement_support.h"
+#include "supplement/win_bcsj_gj.h"
 
 using namespace vandra;
 using namespace vandra::test;

@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "test_supplement_support.h"
-#include "win_bcsj_xql.h"
+#include "tests/gui/test_supplement_support.h"
+#include "supplement/win_bcsj_xql.h"
 
 using namespace vandra;
 using namespace vandra::test;

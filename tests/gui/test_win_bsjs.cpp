@@ -3,11 +3,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "support/gui.h"
-#include "test_reception_support.h"
-#include "ui/data_grid.h"
-#include "ui/units.h"
-#include "win_bsjs.h"
+#include "tests/support/gui.h"
+#include "tests/gui/test_reception_support.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/units.h"
+#include "reception/win_bsjs.h"
 
 using namespace vandra;
 

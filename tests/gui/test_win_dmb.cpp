@@ -7,9 +7,9 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "test_supplement_support.h"
-#include "win_bcsj_gj.h"
-#include "win_dmb.h"
+#include "tests/gui/test_supplement_support.h"
+#include "supplement/win_bcsj_gj.h"
+#include "stock/win_dmb.h"
 
 using namespace vandra;
 using namespace vandra::test;

@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QtTest>
 
-#include "test_supplement_support.h"
-#include "win_kccx.h"
+#include "tests/gui/test_supplement_support.h"
+#include "stock/win_kccx.h"
 
 using namespace vandra;
 using namespace vandra::test;

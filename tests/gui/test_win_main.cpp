@@ -2,20 +2,20 @@
 // open the work windows.
 #include <QtTest>
 
-#include "f_window_center.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "tag_windows.h"
-#include "ui/registry.h"
-#include "ui/units.h"
-#include "win_bcsj_gj.h"
-#include "win_bcsj_xql.h"
-#include "win_bsjs.h"
-#include "win_dmb.h"
-#include "win_kccx.h"
-#include "win_main.h"
-#include "win_pd.h"
-#include "win_zsjs.h"
+#include "app/f_window_center.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "stock/tag_windows.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/units.h"
+#include "supplement/win_bcsj_gj.h"
+#include "supplement/win_bcsj_xql.h"
+#include "reception/win_bsjs.h"
+#include "stock/win_dmb.h"
+#include "stock/win_kccx.h"
+#include "app/win_main.h"
+#include "stock/win_pd.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QtTest>
 
-#include "test_supplement_support.h"
-#include "win_pd.h"
+#include "tests/gui/test_supplement_support.h"
+#include "stock/win_pd.h"
 
 using namespace vandra;
 using namespace vandra::test;

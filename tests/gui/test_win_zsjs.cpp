@@ -4,12 +4,12 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include "support/files.h"
-#include "support/gui.h"
-#include "test_reception_support.h"
-#include "ui/data_grid.h"
-#include "ui/units.h"
-#include "win_zsjs.h"
+#include "tests/support/files.h"
+#include "tests/support/gui.h"
+#include "tests/gui/test_reception_support.h"
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/units.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 

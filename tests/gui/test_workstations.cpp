@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "support/files.h"
-#include "support/testdb.h"
+#include "tests/support/files.h"
+#include "tests/support/testdb.h"
 
 using namespace vandra;
 

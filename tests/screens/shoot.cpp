@@ -17,13 +17,13 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "db/transaction.h"
-#include "support/gui.h"
-#include "support/scenes.h"
-#include "support/tag_pdf.h"
-#include "support/testdb.h"
-#include "ui/screen.h"
-#include "win_bsjs.h"
+#include "runtime/db/transaction.h"
+#include "tests/support/gui.h"
+#include "tests/support/scenes.h"
+#include "tests/support/tag_pdf.h"
+#include "tests/support/testdb.h"
+#include "runtime/ui/screen.h"
+#include "reception/win_bsjs.h"
 
 using namespace vandra;
 

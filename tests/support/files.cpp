@@ -1,4 +1,4 @@
-#include "support/files.h"
+#include "tests/support/files.h"
 
 #include <iconv.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 #include <stdexcept>
 
-#include "support/testdb.h"
+#include "tests/support/testdb.h"
 
 namespace vandra::test {
 

@@ -1,4 +1,4 @@
-#include "support/gui.h"
+#include "tests/support/gui.h"
 
 #include <QPushButton>
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <deque>
 
-#include "ui/dialogs.h"
+#include "runtime/ui/dialogs.h"
 
 namespace vandra::test {
 

@@ -3,8 +3,8 @@
 // what the engine tests compare their messages against.
 #include <string>
 
-#include "engine/dataview.h"
-#include "messages/problem_text.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/messages/problem_text.h"
 
 namespace vandra::test {
 

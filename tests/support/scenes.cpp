@@ -1,4 +1,4 @@
-#include "support/scenes.h"
+#include "tests/support/scenes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,19 +9,19 @@
 #include <fstream>
 
 #include "controls/uo_comctl_datetime.h"
-#include "support/files.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "win_bcsj_gj.h"
-#include "win_bcsj_xql.h"
-#include "win_bsjs.h"
-#include "tag_settings.h"
-#include "tag_windows.h"
-#include "win_dmb.h"
-#include "win_kccx.h"
-#include "win_main.h"
-#include "win_pd.h"
-#include "win_zsjs.h"
+#include "tests/support/files.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "supplement/win_bcsj_gj.h"
+#include "supplement/win_bcsj_xql.h"
+#include "reception/win_bsjs.h"
+#include "stock/tag_settings.h"
+#include "stock/tag_windows.h"
+#include "stock/win_dmb.h"
+#include "stock/win_kccx.h"
+#include "app/win_main.h"
+#include "stock/win_pd.h"
+#include "reception/win_zsjs.h"
 
 namespace vandra::test {
 namespace {

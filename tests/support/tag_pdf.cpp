@@ -1,4 +1,4 @@
-#include "support/tag_pdf.h"
+#include "tests/support/tag_pdf.h"
 
 #include <QDir>
 #include <QFileInfo>

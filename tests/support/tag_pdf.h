@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tag_print.h"
+#include "stock/tag_print.h"
 
 namespace vandra::test {
 

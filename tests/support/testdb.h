@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 
 namespace vandra::test {
 

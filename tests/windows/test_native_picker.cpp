@@ -8,9 +8,9 @@
 #include <cstring>
 #include <tuple>
 
-#include "nvo_comctl_datetime.h"
-#include "win32/host.h"
-#include "win32/win32.h"
+#include "controls/nvo_comctl_datetime.h"
+#include "runtime/win32/host.h"
+#include "runtime/win32/win32.h"
 
 using namespace vandra;
 using nvo = nvo_comctl_datetime;

@@ -14,13 +14,13 @@
 #include <iostream>
 #include <string>
 
-#include "db/transaction.h"
+#include "runtime/db/transaction.h"
 #include "model/definitions.h"
-#include "support/gui.h"
-#include "support/testdb.h"
-#include "uo_comctl_datetime.h"
-#include "win_bcsj_xql.h"
-#include "win_zsjs.h"
+#include "tests/support/gui.h"
+#include "tests/support/testdb.h"
+#include "controls/uo_comctl_datetime.h"
+#include "supplement/win_bcsj_xql.h"
+#include "reception/win_zsjs.h"
 
 using namespace vandra;
 

@@ -1,4 +1,4 @@
-#include "ui/grid/cellfit.h"
+#include "runtime/ui/grid/cellfit.h"
 
 #include <QStyle>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include <QFontMetrics>
 #include <QString>
 
-#include "ui/grid/cellformat.h"  // kNoRoom
+#include "runtime/ui/grid/cellformat.h"  // kNoRoom
 
 namespace vandra::ui::grid {
 

@@ -1,10 +1,10 @@
-#include "ui/grid/cellformat.h"
+#include "runtime/ui/grid/cellformat.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 
-#include "engine/picture.h"
+#include "runtime/engine/picture.h"
 
 namespace vandra::ui::grid {
 namespace {

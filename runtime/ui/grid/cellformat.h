@@ -14,7 +14,7 @@
 #include <QString>
 #include <string>
 
-#include "values/value.h"
+#include "runtime/values/value.h"
 
 namespace vandra::ui::grid {
 

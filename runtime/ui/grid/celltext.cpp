@@ -1,7 +1,7 @@
-#include "ui/grid/celltext.h"
+#include "runtime/ui/grid/celltext.h"
 
-#include "ui/grid/cellformat.h"
-#include "values/excerpt.h"
+#include "runtime/ui/grid/cellformat.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra::ui::grid {
 namespace {

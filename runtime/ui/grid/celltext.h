@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 namespace vandra::ui::grid {
 

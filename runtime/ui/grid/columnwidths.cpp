@@ -1,12 +1,12 @@
-#include "ui/grid/columnwidths.h"
+#include "runtime/ui/grid/columnwidths.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
 
-#include "ui/grid/cellformat.h"
-#include "ui/grid/shown.h"
+#include "runtime/ui/grid/cellformat.h"
+#include "runtime/ui/grid/shown.h"
 
 namespace vandra::ui::grid {
 namespace {

@@ -4,7 +4,7 @@
 // the widest value its type or GBK width allows, whichever is wider.
 #include <QFont>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 class QTableView;
 

@@ -1,4 +1,4 @@
-#include "ui/grid/dropsources.h"
+#include "runtime/ui/grid/dropsources.h"
 
 namespace vandra::ui::grid {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/dataview.h"
+#include "runtime/engine/dataview.h"
 
 namespace vandra::ui::grid {
 

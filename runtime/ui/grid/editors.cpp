@@ -1,12 +1,12 @@
-#include "ui/grid/editors.h"
+#include "runtime/ui/grid/editors.h"
 
 #include <QHeaderView>
 #include <QTableView>
 
-#include "ui/grid/cellformat.h"
-#include "ui/grid/columnwidths.h"
-#include "ui/grid/dropsources.h"
-#include "ui/grid/entryrows.h"
+#include "runtime/ui/grid/cellformat.h"
+#include "runtime/ui/grid/columnwidths.h"
+#include "runtime/ui/grid/dropsources.h"
+#include "runtime/ui/grid/entryrows.h"
 
 namespace vandra::ui::grid {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 namespace vandra::ui::grid {
 

@@ -1,8 +1,8 @@
-#include "ui/grid/entryrows.h"
+#include "runtime/ui/grid/entryrows.h"
 
 #include <algorithm>
 
-#include "ui/grid/cellformat.h"
+#include "runtime/ui/grid/cellformat.h"
 
 namespace vandra::ui::grid {
 

@@ -5,8 +5,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "engine/dataview.h"
-#include "ui/grid/shown.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/ui/grid/shown.h"
 
 namespace vandra::ui::grid {
 

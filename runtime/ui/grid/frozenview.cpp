@@ -1,13 +1,13 @@
-#include "ui/grid/frozenview.h"
+#include "runtime/ui/grid/frozenview.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
 
-#include "ui/grid/columnwidths.h"
-#include "ui/grid/gridheader.h"
-#include "ui/grid/griddelegate.h"
-#include "ui/grid/gridmodel.h"
+#include "runtime/ui/grid/columnwidths.h"
+#include "runtime/ui/grid/gridheader.h"
+#include "runtime/ui/grid/griddelegate.h"
+#include "runtime/ui/grid/gridmodel.h"
 
 namespace vandra::ui::grid {
 

@@ -1,12 +1,12 @@
-#include "ui/grid/griddelegate.h"
+#include "runtime/ui/grid/griddelegate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "ui/grid/cellfit.h"
-#include "ui/grid/editors.h"
-#include "ui/grid/gridmodel.h"
+#include "runtime/ui/grid/cellfit.h"
+#include "runtime/ui/grid/editors.h"
+#include "runtime/ui/grid/gridmodel.h"
 
 namespace vandra::ui::grid {
 

@@ -1,4 +1,4 @@
-#include "ui/grid/gridheader.h"
+#include "runtime/ui/grid/gridheader.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
-#include "ui/grid/gridmodel.h"
+#include "runtime/ui/grid/gridmodel.h"
 
 #include <QMetaObject>
 #include <algorithm>
 
-#include "ui/dialogs.h"
-#include "ui/grid/cellformat.h"
-#include "ui/grid/celltext.h"
-#include "ui/grid/dropsources.h"
+#include "runtime/ui/dialogs.h"
+#include "runtime/ui/grid/cellformat.h"
+#include "runtime/ui/grid/celltext.h"
+#include "runtime/ui/grid/dropsources.h"
 
 namespace vandra::ui::grid {
 

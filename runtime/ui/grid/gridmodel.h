@@ -7,8 +7,8 @@
 #include <QAbstractTableModel>
 #include <vector>
 
-#include "engine/dataview.h"
-#include "ui/grid/shown.h"
+#include "runtime/engine/dataview.h"
+#include "runtime/ui/grid/shown.h"
 
 class QWidget;
 

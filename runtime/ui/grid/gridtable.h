@@ -5,7 +5,7 @@
 // line instead (see mirrorScrollBar).
 #include <QTableView>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 class QScrollBar;
 

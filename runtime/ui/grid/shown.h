@@ -3,7 +3,7 @@
 // column and its display entry (entries naming no result column are skipped).
 #include <vector>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 namespace vandra::ui::grid {
 

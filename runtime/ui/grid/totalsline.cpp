@@ -1,4 +1,4 @@
-#include "ui/grid/totalsline.h"
+#include "runtime/ui/grid/totalsline.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -6,11 +6,11 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-#include "ui/grid/cellfit.h"
-#include "ui/grid/cellformat.h"
-#include "ui/grid/columnwidths.h"
-#include "ui/grid/gridmodel.h"
-#include "ui/grid/gridtable.h"
+#include "runtime/ui/grid/cellfit.h"
+#include "runtime/ui/grid/cellformat.h"
+#include "runtime/ui/grid/columnwidths.h"
+#include "runtime/ui/grid/gridmodel.h"
+#include "runtime/ui/grid/gridtable.h"
 
 namespace vandra::ui::grid {
 namespace {

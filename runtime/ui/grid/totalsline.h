@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "engine/definition.h"
+#include "runtime/engine/definition.h"
 
 namespace vandra::ui::grid {
 
