@@ -31,7 +31,7 @@ bool application::open(const std::string& /*commandline: not read*/) {
     }
     // An empty database gets its tables; existing ones are left alone.
     if (model::createMissingTables(tx) != 0) {
-        ui::messagebox(nullptr, QStringLiteral("提示："),
+        ui::notice(nullptr,
                        QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext));
         return false;
     }

@@ -81,7 +81,7 @@ template <class W>
 void win_main::openReadingCodeTables() {
     const std::string& busy = sqlca().claimedFor();
     if (!busy.empty() && !ui::ref<W>().isOpen())
-        return ui::messagebox(this, QStringLiteral("提示："), QString::fromStdString(messages::busyText(busy)));
+        return ui::notice(this, QString::fromStdString(messages::busyText(busy)));
     ui::ref<W>().open();
 }
 

@@ -75,12 +75,12 @@ long fetchAll(RawStatement& st) {
 }
 
 void search(win_kccx& w, const QString& number, const QString& how, const QString& from, const QString& to) {
-    w.findChild<QLineEdit*>("sle_zsh")->setText(number);
-    auto* fs = w.findChild<QComboBox*>("ddlb_fs");
+    w.findChild<QLineEdit*>("numberField")->setText(number);
+    auto* fs = w.findChild<QComboBox*>("matchList");
     fs->setCurrentIndex(fs->findText(how));
-    w.findChild<QLineEdit*>("sle_rq1")->setText(from);
-    w.findChild<QLineEdit*>("sle_rq2")->setText(to);
-    w.findChild<QPushButton*>("cb_1")->click();
+    w.findChild<QLineEdit*>("fromDateField")->setText(from);
+    w.findChild<QLineEdit*>("toDateField")->setText(to);
+    w.findChild<QPushButton*>("searchButton")->click();
 }
 
 }  // namespace
@@ -89,7 +89,7 @@ bool benchStock(long rows) {
     if (!splitOverBothTables()) return false;
     win_kccx w;
     w.openWindow();
-    ui::DataGrid* grid = w.findChild<ui::DataGrid*>("dw_1");
+    ui::DataGrid* grid = w.findChild<ui::DataGrid*>("resultGrid");
     RawConnection c(kConnect);
     const Dialect& dialect = sqlca().dialect();
     const std::string inRange = dialect.comparable("jyrq", ColumnType::DateTime) + " >= " +
@@ -147,10 +147,10 @@ bool benchStock(long rows) {
 
     // Scanner lookups: a number typed and Enter, one item each.
     const long lookups = std::min(rows, 500L);
-    auto* field = w.findChild<QLineEdit*>("sle_zsh");
-    w.findChild<QLineEdit*>("sle_rq1")->clear();
-    w.findChild<QLineEdit*>("sle_rq2")->clear();
-    w.findChild<QComboBox*>("ddlb_fs")->setCurrentIndex(0);
+    auto* field = w.findChild<QLineEdit*>("numberField");
+    w.findChild<QLineEdit*>("fromDateField")->clear();
+    w.findChild<QLineEdit*>("toDateField")->clear();
+    w.findChild<QComboBox*>("matchList")->setCurrentIndex(0);
     long hits = 0;
     char number[16];
     const double lookupProgram = seconds([&] {

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "runtime/engine/definition.h"
+#include "model/stock_search.h"
 #include "model/tables.h"
 
 namespace vandra::model {
@@ -257,6 +258,44 @@ std::vector<Definition> stocktakeDefinitions() {
     return {scans, missing};
 }
 
+engine::ResultColumn resultColumn(const char* name, ColumnType type, int width = 0) {
+    engine::ResultColumn c;
+    c.name = name;
+    c.type = type;
+    c.width = width;
+    return c;
+}
+
+// The stock search: items of both item tables in one read-only list, which
+// table each is in (挂件/镶嵌), and whether the other table holds its number
+// too. Its query is built per search (model/stock_search.h).
+Definition stockSearch() {
+    Definition d;
+    d.name = kStockSearchDefinition;
+    d.table = "gj";  // never saved: every column is read-only
+    const auto T = ColumnType::Text, D = ColumnType::Decimal;
+    d.columns = {resultColumn("lb", T, 4),  resultColumn("zsh", T, 20), resultColumn("mc", T, 20),
+                 resultColumn("pm", T, 20), resultColumn("cl", T, 20),  resultColumn("zl", D),
+                 resultColumn("jj", D),     resultColumn("jg", D),      resultColumn("sj", D),
+                 resultColumn("sc", T, 10), resultColumn("jyrq", ColumnType::DateTime), resultColumn("cf", T, 1)};
+    d.sort = {"zsh", "lb"};
+    d.key = {"lb", "zsh"};
+    d.display = {shown("lb", "类别", "", {{"挂件", "gj"}, {"镶嵌", "xql"}}),
+                 shown("zsh", "证书号"),
+                 shown("mc", "名称"),
+                 shown("pm", "品名"),
+                 shown("cl", "材料"),
+                 shown("zl", "重量", "0.000"),
+                 shown("jj", "进价", "0.00"),
+                 shown("jg", "价格", "0.00"),
+                 shown("sj", "售价", "0.00"),
+                 shown("sc", "销售状态"),
+                 shown("jyrq", "检验日期", "[shortdate] [time]"),
+                 shown("cf", "重复", "", {{"两表均有", "1"}, {"", "0"}})};
+    d.totals = {caption("lb", "合计"), count("zsh", "zsh"), sum("zl", 3), sum("jj", 2), sum("jg", 2), sum("sj", 2)};
+    return d;
+}
+
 }  // namespace
 
 void registerDefinitions() {
@@ -265,6 +304,7 @@ void registerDefinitions() {
             engine::registerDefinition(std::move(d));
         for (Definition d : codeDefinitions()) engine::registerDefinition(std::move(d));
         for (Definition d : stocktakeDefinitions()) engine::registerDefinition(std::move(d));
+        engine::registerDefinition(stockSearch());
         engine::checkDefinitionReferences();
         return true;
     }();

@@ -1,13 +1,9 @@
 #include "reception/item_insert.h"
 
-#include "runtime/values/excerpt.h"
+#include "model/sale_state.h"
 
 namespace vandra::reception {
 namespace {
-
-// The sale state of a newly received item: "未售出", bound like any other value
-// so that no Chinese text stands inside the SQL.
-const std::string kNotSold = "未售出";
 
 // A certificate is one stock item: it may stand in xql or in gj, not in both.
 // The row is inserted only when the other item table does not hold its
@@ -18,14 +14,14 @@ std::string insertSql(const Target& target) {
            ", zl, jyrq, sc) SELECT ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM " + other + " WHERE zsh = ?)";
 }
 
-std::string rejection(const Transaction& tx, const ReceptionRecord& record) {
+ItemRefusal rejection(const Transaction& tx) {
     const DbError e = tx.lastError();
-    if (tx.dialect().isDuplicateKey(e)) return "编号已存在：" + excerpt(record.zsh.value_or(""));
-    return e.firstLine();  // one line per refused row in the summary
+    if (tx.dialect().isDuplicateKey(e)) return {ItemRefusal::Kind::NumberTaken, e};
+    return {ItemRefusal::Kind::InsertFailed, e};
 }
 
 // One attempt in a unit of its own; the unit rolls back unless committed.
-std::optional<std::string> tryInsert(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
+std::optional<ItemRefusal> tryInsert(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
     UnitOfWork unit(claim);
     Transaction& tx = unit.transaction();
     Statement* st = tx.cached(insertSql(target));
@@ -33,17 +29,17 @@ std::optional<std::string> tryInsert(ConnectionClaim& claim, const Target& targe
                        : st->execute({ColumnType::Text, ColumnType::Text, ColumnType::Decimal, ColumnType::DateTime,
                                       ColumnType::Text, ColumnType::Text},
                                      {toValue(record.zsh), toValue(record.jdjg), toValue(record.zl),
-                                      toValue(record.jyrq), Value(kNotSold), toValue(record.zsh)});
-    if (rc < 0) return rejection(tx, record);
-    if (rc == 100 || st->rowCount() == 0) return "编号已存在：" + excerpt(record.zsh.value_or(""));  // in the other table
+                                      toValue(record.jyrq), Value(model::kUnsold), toValue(record.zsh)});
+    if (rc < 0) return rejection(tx);
+    if (rc == 100 || st->rowCount() == 0) return ItemRefusal{ItemRefusal::Kind::NumberTaken, {}};  // in the other table
     const DbStatus committed = unit.commit();
-    if (!committed.ok()) return "提交失败：" + committed.error().firstLine();
+    if (!committed.ok()) return ItemRefusal{ItemRefusal::Kind::CommitFailed, committed.error()};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> insertItem(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
+std::optional<ItemRefusal> insertItem(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record) {
     auto why = tryInsert(claim, target, record);
     if (why && claim.recoverConnection()) why = tryInsert(claim, target, record);
     return why;

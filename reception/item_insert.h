@@ -13,8 +13,14 @@
 
 namespace vandra::reception {
 
-// Nothing when the row was inserted and committed; otherwise why not, in
-// words the operator understands (the driver's text when nothing better fits).
-std::optional<std::string> insertItem(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record);
+// Why a row was not stored: its number is held already (by this item table
+// or the other), or the INSERT or its COMMIT failed with the driver's error.
+struct ItemRefusal {
+    enum class Kind { NumberTaken, InsertFailed, CommitFailed } kind = Kind::InsertFailed;
+    DbError db;
+};
+
+// Nothing when the row was inserted and committed; otherwise why not.
+std::optional<ItemRefusal> insertItem(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record);
 
 }  // namespace vandra::reception

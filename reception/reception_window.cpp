@@ -12,7 +12,6 @@
 namespace vandra::reception {
 namespace {
 
-const QString kNotice = QStringLiteral("提示：");
 
 // Columns kept in view on the left while the grid scrolls sideways: 选择, 类别, 编号.
 constexpr int kFrozenColumns = 3;
@@ -39,11 +38,11 @@ void ReceptionWindow::receiveFile() {
                                 QStringLiteral("接收的文件类型是(*.txt),*.txt"), lastImportFolder()))
         return;
     if (isDatabaseFile(sqlca(), pname.toStdString()))  // opening it would drop the database's locks
-        return ui::messagebox(this, kNotice, QStringLiteral("所选文件是本程序的数据库文件，不能作为数据文件接收。"));
+        return ui::notice(this, QStringLiteral("所选文件是本程序的数据库文件，不能作为数据文件接收。"));
     rememberImportFolder(pname);
     // The full path, so the file is found whatever the current folder is.
     if (dw_1->importfile(pname.toStdString()) < 0)
-        ui::messagebox(this, kNotice, QString::fromStdString(messages::problemText(dw_1->lastProblem())));
+        ui::notice(this, QString::fromStdString(messages::problemText(dw_1->lastProblem())));
 }
 
 void ReceptionWindow::saveGrid() {
@@ -51,11 +50,11 @@ void ReceptionWindow::saveGrid() {
     const SaveOutcome outcome =
         saveRows(this, dw_1->rowcount(), [this](long row) { return readRow(row); }, dw_1->def(), sqlca());
     setSaving(false);
-    if (!outcome.refused.empty()) return ui::messagebox(this, kNotice, QString::fromStdString(outcome.refused));
+    if (!outcome.refused.empty()) return ui::notice(this, QString::fromStdString(outcome.refused));
     triedThrough_ = outcome.lastTriedRow(dw_1->rowcount());
     if (outcome.unknownCategoryRow > 0)
-        ui::messagebox(this, kNotice, QString::fromStdString(unknownCategoryText(outcome.unknownCategoryRow)));
-    ui::messagebox(this, kNotice, QString::fromStdString(summaryText(outcome)));
+        ui::notice(this, QString::fromStdString(unknownCategoryText(outcome.unknownCategoryRow)));
+    ui::notice(this, QString::fromStdString(summaryText(outcome)));
 }
 
 void ReceptionWindow::setSaving(bool on) {

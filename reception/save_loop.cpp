@@ -17,7 +17,14 @@ std::string rowText(long row) { return "第" + std::to_string(row) + "行"; }
 std::optional<std::string> storeRow(ConnectionClaim& claim, const Target& target, const ReceptionRecord& record,
                                     const engine::Definition& grid) {
     if (auto why = refusalOf(record, target, grid)) return why;
-    return insertItem(claim, target, record);
+    const auto refused = insertItem(claim, target, record);
+    if (!refused) return std::nullopt;
+    switch (refused->kind) {
+        case ItemRefusal::Kind::NumberTaken: return messages::numberTakenText(record.zsh.value_or(""));
+        case ItemRefusal::Kind::CommitFailed: return messages::rowCommitFailedText(refused->db);
+        case ItemRefusal::Kind::InsertFailed: break;
+    }
+    return messages::rowInsertFailedText(refused->db);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "stock/stocktake_store.h"
 
-#include "stock/tag_items.h"
+#include "model/sale_state.h"
 
 namespace vandra::stock {
 namespace {
@@ -28,7 +28,7 @@ DbStatus firstValue(Transaction& tx, const std::string& sql, const std::vector<C
 DbStatus lookUp(Transaction& tx, const std::string& table, const std::string& zsh, bool& found, bool& unsold) {
     std::optional<std::string> sc;
     const DbStatus s = firstValue(tx, "SELECT sc FROM " + table + " WHERE zsh = ?", {T}, {Value(zsh)}, sc, found);
-    unsold = isUnsold(sc);
+    unsold = model::isUnsold(sc);
     return s;
 }
 
@@ -42,12 +42,13 @@ ScanResult classify(bool repeated, bool inGj, bool gjUnsold, bool inXql, bool xq
 // One item table's unsold items the count never scanned, into pdqs.
 DbStatus storeMissing(Transaction& tx, const Decimal& pdh, const std::string& table, const std::string& name,
                       long long& missing) {
+    const BoundCondition unsold = model::unsoldCondition(table);
     const std::string sql = "INSERT INTO pdqs (pdh, bm, zsh, mc, zl, sj) SELECT ?, '" + table + "', zsh, " + name +
-                            ", zl, sj FROM " + table + " WHERE " + unsoldCondition(table) +
+                            ", zl, sj FROM " + table + " WHERE " + unsold.sql +
                             " AND NOT EXISTS (SELECT 1 FROM pdmx WHERE pdmx.pdh = ? AND pdmx.zsh = " + table +
                             ".zsh)";
     auto st = tx.prepare(sql);
-    const int rc = st->execute({D, T, D}, {Value(pdh), Value(kUnsold), Value(pdh)});
+    const int rc = st->execute({D, unsold.types[0], D}, {Value(pdh), unsold.params[0], Value(pdh)});
     if (rc < 0) return failed(tx);
     missing += rc == 0 ? st->rowCount() : 0;
     return DbStatus::done();

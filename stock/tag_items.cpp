@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
+#include "model/sale_state.h"
 #include "runtime/db/unit_of_work.h"
-#include "runtime/messages/problem_text.h"
 
 namespace vandra::stock {
 namespace {
@@ -52,26 +52,17 @@ std::vector<TagItem> itemsFromGrid(const engine::DataView& grid, const std::vect
     return items;
 }
 
-std::string unsoldCondition(const std::string& table) {
-    const std::string sc = table + ".sc";
-    return "(" + sc + " IS NULL OR TRIM(" + sc + ") = '' OR TRIM(" + sc + ") = ?)";
-}
-
-bool isUnsold(const std::optional<std::string>& sc) {
-    const QString state = text(sc);
-    return state.isEmpty() || state.toStdString() == kUnsold;
-}
-
-DbStatus loadUnsoldItems(bool inlaid, const std::optional<InspectionRange>& range, std::vector<TagItem>& items) {
+DbStatus loadUnsoldItems(ConnectionClaim& claim, bool inlaid, const std::optional<InspectionRange>& range,
+                         std::vector<TagItem>& items) {
     items.clear();
-    UnitOfWork unit(sqlca(), "读取库存");
-    if (!unit.begun()) return DbStatus::failed(messages::busyText(unit.claim().heldBy()));
+    UnitOfWork unit(claim);
     Transaction& tx = sqlca();
     const std::string table = inlaid ? "xql" : "gj";
+    const BoundCondition unsold = model::unsoldCondition(table);
     std::string sql = "SELECT zsh, mc, pm, zl, sj" + std::string(inlaid ? ", shz" : "") + " FROM " + table +
-                      " WHERE " + unsoldCondition(table);
-    std::vector<ColumnType> types{ColumnType::Text};
-    std::vector<Value> params{Value(kUnsold)};
+                      " WHERE " + unsold.sql;
+    std::vector<ColumnType> types = unsold.types;
+    std::vector<Value> params = unsold.params;
     if (range) {
         const std::string jyrq = tx.dialect().comparable(table + ".jyrq", ColumnType::DateTime);
         const std::string bound = tx.dialect().comparable("?", ColumnType::DateTime);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/db/db_error.h"
+#include "runtime/db/unit_of_work.h"
 #include "runtime/engine/dataview.h"
 #include "stock/tag_page.h"
 
@@ -31,14 +31,8 @@ std::vector<TagItem> itemsFromGrid(const engine::DataView& grid, const std::vect
 struct InspectionRange {
     DateTime from, to;
 };
-DbStatus loadUnsoldItems(bool inlaid, const std::optional<InspectionRange>& range, std::vector<TagItem>& items);
-
-// The condition an unsold item meets: its sale state is "未售出", or was never
-// set (null or blank); any other state records a sale. Takes the text
-// "未售出" as its one parameter.
-std::string unsoldCondition(const std::string& table);
-inline const std::string kUnsold = "未售出";
-// The same test on a sale state read back.
-bool isUnsold(const std::optional<std::string>& sc);
+// Read in a unit of work of its own inside the caller's claim.
+DbStatus loadUnsoldItems(ConnectionClaim& claim, bool inlaid, const std::optional<InspectionRange>& range,
+                         std::vector<TagItem>& items);
 
 }  // namespace vandra::stock

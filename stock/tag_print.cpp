@@ -3,12 +3,12 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "runtime/ui/claimed_work.h"
 #include "runtime/ui/dialogs.h"
 
 namespace vandra::stock {
 namespace {
 
-const QString kNotice = QStringLiteral("提示：");
 constexpr int kListedNumbers = 20;  // a longer list of numbers is cut, with the count
 
 // The print preview, from which the operator prints to any printer or to PDF.
@@ -78,19 +78,19 @@ TagSelection selectTags(const std::vector<TagItem>& items, const TagSettings& se
 
 int printTags(QWidget* parent, const std::vector<TagItem>& items) {
     if (items.empty()) {
-        ui::messagebox(parent, kNotice, QStringLiteral("没有要打印标签的货品。"));
+        ui::notice(parent, QStringLiteral("没有要打印标签的货品。"));
         return 0;
     }
     TagSettings settings;
-    const DbStatus read = loadTagSettings(settings);
-    if (!read.ok()) {
-        ui::messagebox(parent, kNotice,
-                       QStringLiteral("不能读取标签设置：") + QString::fromStdString(read.error().firstLine()));
-        return 0;
-    }
+    const bool read = ui::runClaimed(parent, "读取标签设置", [&](ConnectionClaim& claim, ui::Failure& failure) {
+        const DbStatus s = loadTagSettings(claim, settings);
+        if (!s.ok()) failure = ui::Failure::of(QStringLiteral("不能读取标签设置。"), s.error());
+        return s.ok();
+    });
+    if (!read) return 0;
     const TagSelection selection = selectTags(items, settings);
     const QString leftOut = leftOutText(selection);
-    if (!leftOut.isEmpty()) ui::messagebox(parent, kNotice, leftOut);
+    if (!leftOut.isEmpty()) ui::notice(parent, leftOut);
     if (selection.printed.empty()) return 0;
     tagOutput().show(parent, settings, selection.printed);
     return int(selection.printed.size());

@@ -31,10 +31,9 @@ bool parseSize(const QString& text, const Decimal& low, const Decimal& high, con
 
 }  // namespace
 
-DbStatus loadTagSettings(TagSettings& settings) {
+DbStatus loadTagSettings(ConnectionClaim& claim, TagSettings& settings) {
     settings = TagSettings{};
-    UnitOfWork unit(sqlca(), "读取标签设置");
-    if (!unit.begun()) return DbStatus::failed(messages::busyText(unit.claim().heldBy()));
+    UnitOfWork unit(claim);
     std::optional<std::string> width, height, shop;
     for (auto [name, value] : {std::pair{&kWidth, &width}, {&kHeight, &height}, {&kShop, &shop}}) {
         const DbStatus s = readSetting(sqlca(), *name, *value);
@@ -46,9 +45,8 @@ DbStatus loadTagSettings(TagSettings& settings) {
     return unit.commit();
 }
 
-DbStatus saveTagSettings(const TagSettings& settings) {
-    UnitOfWork unit(sqlca(), "保存标签设置");
-    if (!unit.begun()) return DbStatus::failed(messages::busyText(unit.claim().heldBy()));
+DbStatus saveTagSettings(ConnectionClaim& claim, const TagSettings& settings) {
+    UnitOfWork unit(claim);
     for (auto [name, value] : {std::pair{&kWidth, settings.widthMm.toPlainString()},
                                {&kHeight, settings.heightMm.toPlainString()},
                                {&kShop, settings.shopName.toStdString()}}) {

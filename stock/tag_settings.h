@@ -5,7 +5,7 @@
 // default, the common 70 x 12 mm jewellery tag without a shop line.
 #include <QString>
 
-#include "runtime/db/db_error.h"
+#include "runtime/db/unit_of_work.h"
 #include "runtime/values/decimal.h"
 
 namespace vandra::stock {
@@ -20,11 +20,11 @@ struct TagSettings {
 inline const Decimal kMinWidthMm = 30, kMaxWidthMm = 200, kMinHeightMm = 8, kMaxHeightMm = 100;
 inline constexpr int kShopNameBytes = 40;
 
-// Reads the settings in a unit of work of its own ("读取标签设置"); a refused
-// claim or a failed read is returned and leaves `settings` at the default.
-DbStatus loadTagSettings(TagSettings& settings);
+// Reads the settings in a unit of work of its own inside the caller's claim;
+// a failed read is returned and leaves `settings` at the default.
+DbStatus loadTagSettings(ConnectionClaim& claim, TagSettings& settings);
 // Stores all three in one unit of work: all or nothing.
-DbStatus saveTagSettings(const TagSettings& settings);
+DbStatus saveTagSettings(ConnectionClaim& claim, const TagSettings& settings);
 
 // True with the settings the operator typed in `out`; false with a message
 // naming what is wrong in `why`.

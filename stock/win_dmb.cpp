@@ -4,125 +4,119 @@
 #include <QTableView>
 #include <QTime>
 
-#include "stock/code_tables.h"
 #include "runtime/db/file_guard.h"
-#include "runtime/db/unit_of_work.h"
+#include "runtime/engine/key_check.h"
 #include "runtime/messages/problem_text.h"
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
+#include "stock/code_tables.h"
 
 namespace vandra {
 
 using W = win_dmb;
 
-win_dmb::win_dmb() : StockWindow(QStringLiteral("win_dmb"), QStringLiteral("代码表维护"), 3400, 2400) { create(); }
+win_dmb::win_dmb() : WorkWindow(QStringLiteral("win_dmb"), QStringLiteral("代码表维护"), 3400, 2400) { create(); }
 
 void win_dmb::create() {
     QStringList tables;
     for (const auto& t : stock::codeTables()) tables << QString::fromUtf8(t.caption);
-    st_1 = caption(QStringLiteral("st_1"), QStringLiteral("代码表："), 40, 52, 300, 64);
-    ddlb_table = list(QStringLiteral("ddlb_table"), 350, 40, 560, tables);
-    cb_1 = command(QStringLiteral("cb_1"), QStringLiteral("增  加"), 1000, 28, 320, 100, &W::cb_1_clicked);
-    cb_2 = command(QStringLiteral("cb_2"), QStringLiteral("删  除"), 1340, 28, 320, 100, &W::cb_2_clicked);
-    cb_3 = command(QStringLiteral("cb_3"), QStringLiteral("存  盘"), 1680, 28, 320, 100, &W::cb_3_clicked);
-    cb_4 = command(QStringLiteral("cb_4"), QStringLiteral("返  回"), 2020, 28, 320, 100, &W::cb_4_clicked);
+    label(QStringLiteral("tableLabel"), QStringLiteral("代码表："), 40, 52, 300);
+    tableList = list(QStringLiteral("tableList"), 350, 40, 560, tables);
+    addButton = command(QStringLiteral("addButton"), QStringLiteral("增  加"), 1000, 28, 320, 100, &W::onAdd);
+    deleteButton = command(QStringLiteral("deleteButton"), QStringLiteral("删  除"), 1340, 28, 320, 100, &W::onDelete);
+    saveButton = command(QStringLiteral("saveButton"), QStringLiteral("存  盘"), 1680, 28, 320, 100, &W::onSave);
+    closeButton = command(QStringLiteral("closeButton"), QStringLiteral("返  回"), 2020, 28, 320, 100, &W::onClose);
     statusLine(2380, 52, 1000);
-    rowGrid(stock::codeTables().front().definition, 20, 160, 3360, 2220);
-    connect(ddlb_table, &QComboBox::currentIndexChanged, this, [this](int i) { ddlb_table_selectionchanged(i); });
+    codeGrid = gridAt(QStringLiteral("codeGrid"), stock::codeTables().front().definition, 20, 160, 3360, 2220);
+    connect(tableList, &QComboBox::currentIndexChanged, this, [this](int i) { onTableChosen(i); });
 }
 
-void win_dmb::ddlb_table_selectionchanged(int index) {
+void win_dmb::onTableChosen(int index) {
     if (index == shown_ || index < 0) return;
-    dw_1->accepttext();
-    if (!ui::mayDropUnsaved(this, dw_1->modifiedCount()) || !fetchTable(index)) {
+    codeGrid->accepttext();
+    if (!ui::mayDropUnsaved(this, codeGrid->modifiedCount()) || !fetchTable(index)) {
         // The grid keeps its table: so does the list.
-        const QSignalBlocker quiet(ddlb_table);
-        ddlb_table->setCurrentIndex(shown_);
+        const QSignalBlocker quiet(tableList);
+        tableList->setCurrentIndex(shown_);
     }
 }
 
 bool win_dmb::fetchTable(int index) {
-    ConnectionClaim claim(sqlca(), "检索");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy()))), false;
-    UnitOfWork unit(claim);
-    dw_1->view().setDataObject(stock::codeTables()[size_t(index)].definition);
-    dw_1->settransobject(sqlca());
-    if (dw_1->retrieve() < 0) {
-        notice(failureText());
-        dw_1->view().setDataObject(stock::codeTables()[size_t(shown_ < 0 ? 0 : shown_)].definition);
+    const bool fetched = runClaimed("检索", [&](ConnectionClaim& claim, ui::Failure& failure) {
+        UnitOfWork unit(claim);
+        codeGrid->view().setDataObject(stock::codeTables()[size_t(index)].definition);
+        codeGrid->settransobject(sqlca());
+        if (codeGrid->retrieve() < 0) return failure = ui::Failure::of(codeGrid->view()), false;
+        unit.commit();
+        return true;
+    });
+    if (!fetched) {
+        codeGrid->view().setDataObject(stock::codeTables()[size_t(shown_ < 0 ? 0 : shown_)].definition);
         return false;
     }
-    unit.commit();
     shown_ = index;
     showStatus(QString());
     return true;
 }
 
-void win_dmb::cb_1_clicked() {
+void win_dmb::onAdd() {
     if (shown_ < 0) return notice(QStringLiteral("请先选择代码表。"));
-    dw_1->accepttext();
-    const long row = dw_1->view().insertrow();
-    QTableView* table = dw_1->table();
+    codeGrid->accepttext();
+    const long row = codeGrid->view().insertrow();
+    QTableView* table = codeGrid->table();
     const QModelIndex first = table->model()->index(int(row - 1), 0);
     table->setCurrentIndex(first);
     table->scrollTo(first);
     table->setFocus();  // typing starts editing the new row's first cell
 }
 
-void win_dmb::cb_2_clicked() {
-    const QModelIndex current = dw_1->table()->currentIndex();
+void win_dmb::onDelete() {
+    const QModelIndex current = codeGrid->table()->currentIndex();
     if (!current.isValid()) return notice(QStringLiteral("请先选择要删除的行。"));
-    dw_1->accepttext();
-    dw_1->view().deleterow(long(current.row()) + 1);
+    codeGrid->accepttext();
+    codeGrid->view().deleterow(long(current.row()) + 1);
+    showStatus(QStringLiteral("删除了1行，尚未存盘。"));
 }
 
-void win_dmb::cb_3_clicked() {
+void win_dmb::onSave() {
     if (shown_ < 0) return;
-    if (dw_1->accepttext() != 1) return;
-    const long rows = dw_1->modifiedCount();
+    if (codeGrid->accepttext() != 1) return;
+    const long rows = codeGrid->modifiedCount();
     if (rows == 0) return showStatus(QStringLiteral("没有需要存盘的修改。"));
-    if (auto problem = stock::rowProblem(dw_1->view(), stock::codeTables()[size_t(shown_)].caption))
-        return notice(QString::fromStdString(*problem));
-    ConnectionClaim claim(sqlca(), "存盘");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
-    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(messages::fileFaultText(*why)));
-    QString why;
-    bool saved = saveOnce(claim, why);
-    if (!saved && claim.recoverConnection()) saved = saveOnce(claim, why);  // the server dropped the connection
-    if (!saved) return notice(why);
-    dw_1->resetupdate();
+    if (const engine::Problem p = engine::checkKeysBeforeSave(codeGrid->view(), stock::codeTables()[size_t(shown_)].caption))
+        return notice(QString::fromStdString(messages::problemText(p)));
+    if (!runClaimed("存盘", [this](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, failure); }))
+        return;
+    codeGrid->resetupdate();
     showStatus(QStringLiteral("已存盘") + QString::number(rows) + QStringLiteral("行，") +
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
 // One unit of work: every change or none.
-bool win_dmb::saveOnce(ConnectionClaim& claim, QString& why) {
+bool win_dmb::saveOnce(ConnectionClaim& claim, ui::Failure& failure) {
+    if (auto why = databaseFilesReplaced(sqlca()))
+        return failure.why = QString::fromStdString(messages::fileFaultText(*why)), false;
     UnitOfWork unit(claim);
-    if (dw_1->update() != 1) {
+    if (codeGrid->update() != 1) {
+        failure = ui::Failure::of(codeGrid->view());
         // The driver's words for a key another workstation has just taken.
-        const bool taken = sqlca().connected() && sqlca().dialect().isDuplicateKey(sqlca().lastError());
-        why = taken ? QStringLiteral("代码已存在（可能刚由其他工作站加入），没有存入任何修改：") + failureText()
-                    : failureText();
+        if (sqlca().connected() && sqlca().dialect().isDuplicateKey(sqlca().lastError()))
+            failure.why = QString::fromStdString(messages::codeTakenText());
         unit.rollback();
         return false;
     }
     const DbStatus committed = unit.commit();
     if (committed.ok()) return true;
-    why = QStringLiteral("提交失败，没有存入任何修改：") + QString::fromStdString(committed.error().firstLine());
+    failure = ui::Failure::of(QString::fromStdString(messages::commitFailedText()), committed.error());
     return false;
 }
 
-void win_dmb::cb_4_clicked() { close(); }
+void win_dmb::onClose() { close(); }
 
 void win_dmb::closeEvent(QCloseEvent* event) {
-    dw_1->accepttext();
-    if (!ui::mayDropUnsaved(this, dw_1->modifiedCount())) return event->ignore();
+    codeGrid->accepttext();
+    if (!ui::mayDropUnsaved(this, codeGrid->modifiedCount())) return event->ignore();
     ui::Window::closeEvent(event);
-}
-
-QString win_dmb::failureText() const {
-    const std::string& own = dw_1->lastError();
-    return QString::fromStdString(own.empty() ? sqlca().sqlerrtext : own);
 }
 
 }  // namespace vandra

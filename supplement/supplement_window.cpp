@@ -13,6 +13,7 @@
 #include "runtime/db/file_guard.h"
 #include "runtime/db/transaction.h"
 #include "runtime/db/unit_of_work.h"
+#include "runtime/ui/claimed_work.h"
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/messages/problem_text.h"
@@ -23,8 +24,6 @@
 namespace vandra::supplement {
 namespace {
 
-const QString kNotice = QStringLiteral("提示：");
-const QString kReconnected = QStringLiteral("与数据库的连接曾经中断，已重新连接。");
 
 QString number(long long n) { return QString::number(n); }
 
@@ -55,10 +54,7 @@ private:
     bool& flag_;
 };
 
-QString failureText(const engine::DataView& dw) {
-    const engine::Problem& own = dw.lastProblem();
-    return QString::fromStdString(own ? messages::problemText(own) : sqlca().sqlerrtext);
-}
+QString failureText(const engine::DataView& dw) { return ui::Failure::of(dw).why; }
 
 }  // namespace
 
@@ -97,14 +93,19 @@ void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_dateti
     const NDateTime ldt_end = dateTimeOf(ld_date, Time{23, 59, 59});
     const std::vector<Value> range{toValue(ldt_beg), toValue(ldt_end)};
 
-    ConnectionClaim claim(sqlca(), "检索");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
     Working working(working_);
-    long found = fetchOnce(claim, range);
-    if (found < 0 && claim.recoverConnection()) found = fetchOnce(claim, range);
-    if (found < 0) return notice(failureText(dw_1->view()) + (claim.reconnected() ? "\n" + kReconnected : QString()));
+    QString reconnected;
+    const bool fetched = ui::runClaimed(
+        this, "检索",
+        [&](ConnectionClaim& claim, ui::Failure& failure) {
+            if (fetchOnce(claim, range) >= 0) return true;
+            failure = ui::Failure::of(dw_1->view());
+            return false;
+        },
+        [&reconnected](const QString& text) { reconnected = text; });
+    if (!fetched) return;
     undo_.reset();
-    if (claim.reconnected()) showStatus(kReconnected);
+    if (!reconnected.isEmpty()) showStatus(reconnected);
 }
 
 long SupplementWindow::fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range) {
@@ -178,7 +179,7 @@ void SupplementWindow::printTags() {
     // A click on a cell selects it: ask whether that selection is meant, or every row.
     const long all = dw_1->rowcount();
     if (!chosen.empty() && long(chosen.size()) < all &&
-        !ui::dialogs().question(this, kNotice,
+        !ui::ask(this,
                                 QStringLiteral("只打印所选") + number(long(chosen.size())) +
                                     QStringLiteral("行的标签吗？选“否”打印全部") + number(all) + QStringLiteral("行。")))
         chosen.clear();
@@ -193,37 +194,36 @@ void SupplementWindow::printTags() {
 }
 
 void SupplementWindow::saveRows() {
-    ConnectionClaim claim(sqlca(), "存盘");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
-    if (auto why = databaseFilesReplaced(sqlca())) return notice(QString::fromStdString(messages::fileFaultText(*why)));
     Working working(working_);
     const long rows = dw_1->modifiedCount();
-    QString why;
-    bool saved = saveOnce(claim, rows, why);
-    if (!saved && claim.recoverConnection()) saved = saveOnce(claim, rows, why);
-    const QString reconnected = claim.reconnected() ? "\n" + kReconnected : QString();
+    QString reconnected;
     // A failed save leaves nothing in the database, and every row keeps its
     // changes so the operator can correct them and save again.
-    if (!saved) return notice(why + reconnected);
+    const bool saved = ui::runClaimed(
+        this, "存盘", [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, failure); },
+        [&reconnected](const QString& text) { reconnected = "\n" + text; });
+    if (!saved) return;
     dw_1->resetupdate();
     undo_.reset();
     showStatus(QStringLiteral("已存盘") + number(rows) + QStringLiteral("行，") +
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + reconnected);
 }
 
-bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, QString& why) {
+bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, ui::Failure& failure) {
+    if (auto why = databaseFilesReplaced(sqlca()))
+        return failure.why = QString::fromStdString(messages::fileFaultText(*why)), false;
     UnitOfWork unit(claim);
     GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), rows, true);
     if (dw_1->update() != 1) {
-        why = failureText(dw_1->view());
+        failure = ui::Failure::of(dw_1->view());
         const DbStatus undone = unit.rollback();
         if (!undone.ok())
-            why += QStringLiteral("\n回滚失败：") + QString::fromStdString(undone.error().firstLine());
+            failure.why += QStringLiteral("\n回滚失败：") + QString::fromStdString(undone.error().firstLine());
         return false;
     }
     const DbStatus committed = unit.commit();
     if (committed.ok()) return true;
-    why = QStringLiteral("提交失败，没有存入任何记录：") + QString::fromStdString(committed.error().firstLine());
+    failure = ui::Failure::of(QStringLiteral("提交失败，没有存入任何记录。"), committed.error());
     return false;
 }
 
@@ -236,7 +236,7 @@ NDecimal SupplementWindow::entryNumber(const QString& text, const std::string& c
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         if (dw_1->rowcount() == 0 ||
-            ui::dialogs().question(this, kNotice, columnLabel(column) + QStringLiteral("为空，将整列置为0吗？")))
+            ui::ask(this, columnLabel(column) + QStringLiteral("为空，将整列置为0吗？")))
             return Decimal(0);
         return std::nullopt;
     }
@@ -251,7 +251,7 @@ QString SupplementWindow::columnLabel(const std::string& column) const {
     return QString::fromStdString(dw_1->def().labelOf(column));
 }
 
-void SupplementWindow::notice(const QString& text) { ui::messagebox(this, kNotice, text); }
+void SupplementWindow::notice(const QString& text) { ui::notice(this, text); }
 
 void SupplementWindow::showStatus(const QString& text) { st_status->setText(text); }
 

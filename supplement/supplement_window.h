@@ -28,6 +28,7 @@ class ConnectionClaim;
 class uo_comctl_datetime;
 namespace ui {
 class DataGrid;
+struct Failure;
 }
 }  // namespace vandra
 
@@ -104,7 +105,7 @@ protected:
 private:
     void replaceColumn(const std::string& column, const Value& thbl);
     long fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range);
-    bool saveOnce(ConnectionClaim& claim, long rows, QString& why);
+    bool saveOnce(ConnectionClaim& claim, long rows, ui::Failure& failure);
     // The entry field's text as an exact number that fits the column; empty
     // text is 0 once the operator agrees. Tells the operator and gives null
     // for anything else.

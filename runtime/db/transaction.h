@@ -132,13 +132,15 @@ public:
     // converts Chinese text correctly (C.UTF-8 when the environment's is not UTF-8).
     static void ensureUtf8Locale();
 
+    // The connect string inside the connect parameters (empty before they are set).
+    std::string connectString() const;
+
 private:
     void applySessionSettings();
     friend class ConnectionClaim;
     friend class UnitOfWork;
     friend class Statement;
 
-    std::string connectString() const;
     int refuse(const std::string& text);
     int open();
 

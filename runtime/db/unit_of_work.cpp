@@ -9,7 +9,21 @@ ConnectionClaim::ConnectionClaim(Transaction& tx, std::string what) : tx_(tx), w
     }
     tx_.claim_ = what_.empty() ? std::string("处理数据") : what_;
     held_ = true;
-    if (tx_.connectionDead() && tx_.connect() == 0) reconnected_ = true;
+    // A connection the server dropped, or one a failed reconnect left closed,
+    // is opened afresh before the work starts: the first action after the
+    // server is back then works.
+    if (!tx_.connected() || tx_.connectionDead()) connectAfresh();
+}
+
+bool ConnectionClaim::connectAfresh() {
+    if (triedReconnect_ || tx_.connectString().empty()) return false;
+    triedReconnect_ = true;
+    const DbError why = tx_.lastError();
+    tx_.disconnect();
+    if (tx_.connect() != 0) return false;
+    if (!why.text.empty()) tx_.record(DbStatus::failed(why));  // the failure that led here stays readable
+    reconnected_ = true;
+    return true;
 }
 
 ConnectionClaim::~ConnectionClaim() {
@@ -17,15 +31,9 @@ ConnectionClaim::~ConnectionClaim() {
 }
 
 bool ConnectionClaim::recoverConnection() {
-    if (!held_ || !tx_.connected()) return false;
-    const bool lost = tx_.connectionDead() || tx_.lastError().connectionClass();
-    if (!lost) return false;
-    const DbError why = tx_.lastError();
-    tx_.disconnect();
-    if (tx_.connect() != 0) return false;
-    tx_.record(DbStatus::failed(why));  // the failure that led here stays readable
-    reconnected_ = true;
-    return true;
+    if (!held_) return false;
+    const bool lost = !tx_.connected() || tx_.connectionDead() || tx_.lastError().connectionClass();
+    return lost && connectAfresh();
 }
 
 UnitOfWork::UnitOfWork(Transaction& tx, std::string what) : own_(std::in_place, tx, std::move(what)) {

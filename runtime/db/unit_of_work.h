@@ -11,9 +11,11 @@
 // unit may own its claim (the usual case) or run inside one its caller holds
 // (the reception save: one claim for the loop, one unit per row).
 //
-// A claim that finds the connection dropped by the server reconnects before
-// the work starts; work that fails because the connection went meanwhile can
-// ask the claim to reconnect (recoverConnection) and try once more.
+// A claim that finds no connection, or one dropped by the server, connects
+// afresh before the work starts; work that fails because the connection went
+// meanwhile can ask the claim to reconnect (recoverConnection) and try once
+// more. A claim connects afresh at most once: one action never loops on a
+// server that is down.
 #include <optional>
 #include <string>
 
@@ -36,17 +38,21 @@ public:
     DbStatus refusal() const { return DbStatus::failed("the connection is held by other work: " + heldBy_); }
     Transaction& transaction() const { return tx_; }
 
-    // After a failure: when the connection is gone, connects afresh and
-    // returns true (the work may be tried once more); false otherwise.
+    // After a failure: when the connection is gone (or was never made),
+    // connects afresh and returns true (the work may be tried once more);
+    // false otherwise, or when this claim has already tried.
     bool recoverConnection();
     // Whether this claim has connected afresh, at its start or since.
     bool reconnected() const { return reconnected_; }
 
 private:
+    bool connectAfresh();
+
     Transaction& tx_;
     std::string what_, heldBy_;
     bool held_ = false;
     bool reconnected_ = false;
+    bool triedReconnect_ = false;
 };
 
 class UnitOfWork {

@@ -1,7 +1,7 @@
 #pragma once
 // What an engine operation refused or met, as data. The engine says which
 // line, row, column, key and limit; the window layer words it for the
-// operator (ui/problem_text.h), so the engine holds no operator wording.
+// operator (runtime/messages/problem_text.h), so the engine holds no operator wording.
 #include <optional>
 #include <string>
 #include <utility>
@@ -32,6 +32,9 @@ struct Problem {
         ChangedElsewhere,  // the row of `key` was changed or deleted by another workstation
         StatementFailed,   // `row` (of `key`): the statement failed with `db`
         DeleteFailed,      // the DELETE of the row of `key` failed with `db`
+        BlankKey,          // `row`, `column`: the key is empty or only blanks
+        RepeatedKey,       // `row` has the key `text` of the earlier row `count`
+        KeyStillHeld,      // `row` takes the key `text` that row `count` gives up in the same save
     };
     // Why an import field was refused.
     enum class Field { Unreadable, ControlCharacter, Before1601, Negative };

@@ -45,6 +45,14 @@ public:
         box.exec();
     }
 
+    void messageBox(QWidget* parent, const QString& title, const QString& text, const QString& details) override {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+        box.setDetailedText(details);
+        for (QAbstractButton* b : box.buttons())
+            if (box.buttonRole(b) == QMessageBox::ActionRole) b->setText(QStringLiteral("详细信息…"));
+        box.exec();
+    }
+
     bool question(QWidget* parent, const QString& title, const QString& text) override {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
         box.setDefaultButton(QMessageBox::No);
@@ -125,11 +133,24 @@ Dialogs& dialogs() {
 
 void setDialogs(Dialogs* service) { current() = service; }
 
+void Dialogs::messageBox(QWidget* parent, const QString& title, const QString& text, const QString& details) {
+    (void)details;
+    messageBox(parent, title, text);
+}
+
+QString noticeTitle() { return QStringLiteral("提示："); }
+
+void notice(QWidget* parent, const QString& text, const QString& details) {
+    if (details.isEmpty()) return dialogs().messageBox(parent, noticeTitle(), text);
+    dialogs().messageBox(parent, noticeTitle(), text, details);
+}
+
+bool ask(QWidget* parent, const QString& text) { return dialogs().question(parent, noticeTitle(), text); }
+
 bool mayDropUnsaved(QWidget* parent, long unsavedRows) {
     if (unsavedRows <= 0) return true;
-    return dialogs().question(parent, QStringLiteral("提示："),
-                              QStringLiteral("有") + QString::number(unsavedRows) +
-                                  QStringLiteral("行修改尚未存盘，放弃这些修改吗？"));
+    return ask(parent, QStringLiteral("有") + QString::number(unsavedRows) +
+                           QStringLiteral("行修改尚未存盘，放弃这些修改吗？"));
 }
 
 }  // namespace vandra::ui

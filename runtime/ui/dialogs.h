@@ -13,6 +13,9 @@ public:
     virtual ~Dialogs() = default;
     // A modal box with an OK button only.
     virtual void messageBox(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same with a details part the operator may open (the driver's own
+    // words, kept out of the message itself); by default the message alone.
+    virtual void messageBox(QWidget* parent, const QString& title, const QString& text, const QString& details);
     // A modal question with 是 and 否, 否 the default; true for 是.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
     // Fills the full path and the bare file name on a choice; false when cancelled.
@@ -39,6 +42,13 @@ void setDialogs(Dialogs* service);
 inline void messagebox(QWidget* parent, const QString& title, const QString& text) {
     dialogs().messageBox(parent, title, text);
 }
+
+// The title of every notice and question the program shows.
+QString noticeTitle();
+// A notice to the operator; `details`, when given, goes into the box's details part.
+void notice(QWidget* parent, const QString& text, const QString& details = {});
+// A question under the notice title, 否 the default.
+bool ask(QWidget* parent, const QString& text);
 
 // Asks before unsaved work is dropped: "有N行修改尚未存盘，放弃这些修改吗？".
 // True at once when nothing is unsaved.

@@ -66,7 +66,7 @@ bool exportGrid(QWidget* parent, const DataGrid& grid, const QString& suggestedN
                                 QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
         return true;
     }
-    messagebox(parent, QStringLiteral("提示："),
+    notice(parent,
                QStringLiteral("导出失败，没有写入文件“") + chosen.fileName() + QStringLiteral("”：") +
                    QString::fromStdString(outcome.detail));
     return false;

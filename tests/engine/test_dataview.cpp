@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "runtime/engine/dataview.h"
+#include "runtime/messages/problem_text.h"
 #include "supplement/price.h"
 #include "tests/support/problems.h"
 #include "tests/support/testdb.h"
@@ -396,7 +397,9 @@ TEST_F(DataViewTest, FailedRetrieveKeepsTheRowsAndTheConnectionUsable) {
     ASSERT_EQ(tx.commit(), 0);
 
     EXPECT_EQ(retrieveRange(inlaid, "2024-12-01", "2024-12-31"), -1);
-    EXPECT_EQ(test::errorOf(inlaid).rfind("检索数据失败：", 0), 0u) << test::errorOf(inlaid);
+    // The operator's words, and the driver's (naming the table) apart for the details part.
+    EXPECT_EQ(test::errorOf(inlaid), "检索数据失败。");
+    EXPECT_NE(messages::problemDetails(inlaid.lastProblem()).find("xql"), std::string::npos);
     EXPECT_EQ(tx.sqlcode, -1);
     EXPECT_EQ(inlaid.rowcount(), 1);
     DataStore pendant("datawin_jk_gj");

@@ -9,7 +9,7 @@
 
 #include "runtime/engine/dataview.h"
 #include "model/definitions.h"
-#include "stock/stock_search.h"
+#include "model/stock_search.h"
 #include "tests/support/problems.h"
 #include "tests/support/testdb.h"
 
@@ -17,10 +17,10 @@ using namespace vandra;
 
 namespace {
 
-std::set<std::string> found(const stock::SearchCriteria& criteria) {
-    engine::DataStore store(stock::kSearchDefinition);
+std::set<std::string> found(const model::SearchCriteria& criteria) {
+    engine::DataStore store(model::kStockSearchDefinition);
     store.settransobject(sqlca());
-    const engine::Query q = stock::searchQuery(criteria, sqlca().dialect());
+    const engine::Query q = model::searchQuery(criteria, sqlca().dialect());
     EXPECT_GE(store.retrieveQuery(q), 0) << test::errorOf(store);
     std::set<std::string> out;
     for (long r = 1; r <= store.rowcount(); ++r)
@@ -32,7 +32,6 @@ class StockSearch : public ::testing::Test {
 protected:
     void SetUp() override {
         model::registerDefinitions();
-        stock::registerSearchDefinition();
         test::connectFresh();
     }
 };
@@ -60,7 +59,7 @@ TEST_F(StockSearch, NumberStartIsTakenLiterally) {
         {"_", {}},
     };
     for (const auto& c : cases) {
-        stock::SearchCriteria criteria;
+        model::SearchCriteria criteria;
         criteria.certificate = c.prefix;
         criteria.startsWith = true;
         EXPECT_EQ(found(criteria), c.expected) << c.prefix;
@@ -71,14 +70,14 @@ TEST_F(StockSearch, SearchesUseTheIndexesOfBothTables) {
     Transaction& tx = sqlca();
     const bool postgres = test::driver() == test::Driver::PostgreSQL;
     auto criteria = [](const char* number, bool startsWith, const char* from) {
-        stock::SearchCriteria c;
+        model::SearchCriteria c;
         c.certificate = number;
         c.startsWith = startsWith;
         if (*from) c.from = *DateTime::parse(from);
         return c;
     };
     const struct {
-        stock::SearchCriteria criteria;
+        model::SearchCriteria criteria;
         const char *gjIndex, *xqlIndex;  // on SQLite; PostgreSQL names its key indexes *_pkey
     } cases[] = {
         {criteria("ZS0001", true, ""), "sqlite_autoindex_gj_1", "sqlite_autoindex_xql_1"},
@@ -87,7 +86,7 @@ TEST_F(StockSearch, SearchesUseTheIndexesOfBothTables) {
     };
     for (const auto& c : cases) {
         if (postgres) ASSERT_EQ(tx.execute("SET enable_seqscan = off"), 0) << tx.sqlerrtext;
-        const engine::Query q = stock::searchQuery(c.criteria, tx.dialect());
+        const engine::Query q = model::searchQuery(c.criteria, tx.dialect());
         auto st = tx.prepare((postgres ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + q.sql);
         ASSERT_EQ(st->execute(q.types, q.params), 0) << tx.sqlerrtext;
         std::string plan;

@@ -220,7 +220,7 @@ private slots:
             SceneFixture scenes;
             scenes.start();
             QWidget* window = scenes.open(i);
-            const bool offered = child<ui::DataGrid>(window, "dw_1")->findChild<QAction*>(QStringLiteral("act_export"));
+            const bool offered = window->findChild<ui::DataGrid*>()->findChild<QAction*>(QStringLiteral("act_export"));
             scenes.finish();
             QVERIFY2(offered, test::scenes()[size_t(i)].name);
         }

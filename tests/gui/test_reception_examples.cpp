@@ -18,7 +18,7 @@ using namespace vandra;
 namespace {
 
 QString example(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../examples/") + name;
+    return QStringLiteral(VANDRA_SOURCE_DIR "/examples/") + name;
 }
 
 // Text values of a code table wider than their column, as "table.column=value".

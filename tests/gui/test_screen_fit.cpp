@@ -236,7 +236,7 @@ private slots:
         QWidget* window = f.open(scene);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(f.dialogs->messages.empty());
-        if (auto* dw = test::child<ui::DataGrid>(window, "dw_1")) QVERIFY(dw->rowcount() > 0);
+        if (auto* dw = window->findChild<ui::DataGrid*>()) QVERIFY(dw->rowcount() > 0);
         const QStringList misfits = misfitsOf(window);
         QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QLatin1Char('\n'))));
     }

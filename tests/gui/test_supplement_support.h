@@ -64,13 +64,20 @@ inline QStringList entries(const QComboBox* list) {
 }
 
 // The start and end dates of a window's range.
+// The inspection-date range: the supplement windows' uo_1 and uo_2, or the
+// fromDate and toDate of a window of ours.
 inline void setRange(QWidget* window, const char* from, const char* to) {
-    child<uo_comctl_datetime>(window, "uo_1")->of_setdate(textToDate(from));
-    child<uo_comctl_datetime>(window, "uo_2")->of_setdate(textToDate(to));
+    const bool ours = window->findChild<uo_comctl_datetime*>(QStringLiteral("fromDate")) != nullptr;
+    child<uo_comctl_datetime>(window, ours ? "fromDate" : "uo_1")->of_setdate(textToDate(from));
+    child<uo_comctl_datetime>(window, ours ? "toDate" : "uo_2")->of_setdate(textToDate(to));
 }
 
 
-inline ui::DataGrid* grid(QWidget* window) { return child<ui::DataGrid>(window, "dw_1"); }
+// The window's grid: dw_1 in the windows of the two steps, the only grid in a window of ours.
+inline ui::DataGrid* grid(QWidget* window) {
+    if (auto* named = window->findChild<ui::DataGrid*>(QStringLiteral("dw_1"))) return named;
+    return child<ui::DataGrid>(window, nullptr);
+}
 
 inline QStringList certificates(const engine::DataView& dw) {
     QStringList out;

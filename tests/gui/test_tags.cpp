@@ -130,11 +130,11 @@ private slots:
         stock::TagSettings s;
         QString why;
         QVERIFY(stock::parseTagSettings(QStringLiteral("50"), QStringLiteral(" 10.5"), QStringLiteral("周氏珠宝"), s, why));
-        QVERIFY(stock::saveTagSettings(s).ok());
+        QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::saveTagSettings(c, s); }).ok());
         sqlca().disconnect();
         QCOMPARE(sqlca().connect(), 0);
         stock::TagSettings back;
-        QVERIFY(stock::loadTagSettings(back).ok());
+        QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::loadTagSettings(c, back); }).ok());
         QCOMPARE(back.widthMm, Decimal(50));
         QCOMPARE(back.heightMm.toPlainString(), std::string("10.5"));
         QCOMPARE(back.shopName, QStringLiteral("周氏珠宝"));
@@ -196,20 +196,20 @@ private slots:
         PdfTagOutput output(pdf());
         QPointer<win_bq> w = new win_bq;
         w->openWindow();
-        click(w, "cb_1");
+        click(w, "printByDateButton");
         QCOMPARE(dialogs->messages.back().text, QStringLiteral("请选择类别：挂件或镶嵌。"));
         const struct {
             int table;
             const char* button;
             QStringList tags;
         } cases[] = {
-            {0, "cb_1", {"G1", "G3"}},
-            {0, "cb_4", {"G0", "G1", "G3", "G4"}},
-            {1, "cb_4", {"X1"}},
+            {0, "printByDateButton", {"G1", "G3"}},
+            {0, "printAllButton", {"G0", "G1", "G3", "G4"}},
+            {1, "printAllButton", {"X1"}},
         };
         setRange(w, "2024-05-06", "2024-05-07");
         for (const auto& c : cases) {
-            child<QComboBox>(w, "ddlb_lb")->setCurrentIndex(c.table);
+            child<QComboBox>(w, "tableList")->setCurrentIndex(c.table);
             click(w, c.button);
             QCOMPARE(sorted(barcodesPerPage(pdf())), c.tags);
         }
@@ -220,25 +220,25 @@ private slots:
     void settingsWindowStoresWhatIsTyped() {
         QPointer<win_bqsz> w = new win_bqsz;
         w->openWindow();
-        QCOMPARE(child<QLineEdit>(w, "sle_kd")->text(), QStringLiteral("70"));
-        QCOMPARE(child<QLineEdit>(w, "sle_gd")->text(), QStringLiteral("12"));
-        child<QLineEdit>(w, "sle_kd")->setText(QStringLiteral("60"));
-        child<QLineEdit>(w, "sle_gd")->setText(QStringLiteral("11"));
-        child<QLineEdit>(w, "sle_dm")->setText(QStringLiteral("金辉珠宝"));
-        click(w, "cb_1");
+        QCOMPARE(child<QLineEdit>(w, "widthField")->text(), QStringLiteral("70"));
+        QCOMPARE(child<QLineEdit>(w, "heightField")->text(), QStringLiteral("12"));
+        child<QLineEdit>(w, "widthField")->setText(QStringLiteral("60"));
+        child<QLineEdit>(w, "heightField")->setText(QStringLiteral("11"));
+        child<QLineEdit>(w, "shopNameField")->setText(QStringLiteral("金辉珠宝"));
+        click(w, "saveButton");
         QVERIFY(w->statusText().startsWith(QStringLiteral("已保存")));
         QCOMPARE(queried("SELECT csm FROM xtcs").size(), 3);  // committed: another workstation reads them
         stock::TagSettings s;
-        QVERIFY(stock::loadTagSettings(s).ok());
+        QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::loadTagSettings(c, s); }).ok());
         QCOMPARE(s.widthMm, Decimal(60));
         QCOMPARE(s.heightMm, Decimal(11));
         QCOMPARE(s.shopName, QStringLiteral("金辉珠宝"));
 
         // A bad entry is refused and changes nothing stored.
-        child<QLineEdit>(w, "sle_kd")->setText(QStringLiteral("六十"));
-        click(w, "cb_1");
+        child<QLineEdit>(w, "widthField")->setText(QStringLiteral("六十"));
+        click(w, "saveButton");
         QVERIFY(dialogs->messages.back().text.startsWith(QStringLiteral("标签宽度应为30到200毫米之间")));
-        QVERIFY(stock::loadTagSettings(s).ok());
+        QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::loadTagSettings(c, s); }).ok());
         QCOMPARE(s.widthMm, Decimal(60));
         delete w;
     }

@@ -21,9 +21,9 @@ enum Table { Clmc, Hlmc, Mcmc, Pmmc, Sccj, Jxs };
 class WinDmbTest : public QObject, SupplementFixture<win_dmb> {
     Q_OBJECT
 
-    void choose(Table t) { control<QComboBox>("ddlb_table")->setCurrentIndex(int(t)); }
+    void choose(Table t) { control<QComboBox>("tableList")->setCurrentIndex(int(t)); }
     long addRow() {
-        click(w, "cb_1");
+        click(w, "addButton");
         return dw()->rowcount();
     }
     void set(long row, const char* column, const char* value) {
@@ -36,7 +36,7 @@ class WinDmbTest : public QObject, SupplementFixture<win_dmb> {
     }
     void deleteRow(long row) {
         dw()->table()->setCurrentIndex(dw()->table()->model()->index(int(row - 1), 0));
-        click(w, "cb_2");
+        click(w, "deleteButton");
     }
     QString lastMessage() const { return dialogs->messages.empty() ? QString() : dialogs->messages.back().text; }
 
@@ -55,7 +55,7 @@ private slots:
         set(addRow(), "pm", "耳环");
         set(rowOf("pm", "手镯"), "pm", "手链");
         deleteRow(rowOf("pm", "戒指"));
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
         QVERIFY(w->statusText().startsWith(QStringLiteral("已存盘3行，")));
         QCOMPARE(dw()->modifiedCount(), 0L);
@@ -75,13 +75,13 @@ private slots:
         set(addRow(), "cm", "新厂");
         set(dw()->rowcount(), "cz", "杭州");
         set(dw()->rowcount(), "cd", "浙江");
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
 
         // A row with a number column, deleted: located by every value it was read with.
         choose(Clmc);
         deleteRow(rowOf("mc", "铂金"));
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
         QCOMPARE(queried("SELECT mc FROM clmc"), QStringList({QStringLiteral("足金")}));
 
@@ -97,14 +97,14 @@ private slots:
     // As the operator does it: 增加, type the code, Enter, 存盘.
     void aCodeTypedIntoTheNewRowIsSaved() {
         choose(Mcmc);
-        click(w, "cb_1");
+        click(w, "addButton");
         QTest::keyClicks(dw()->table(), QStringLiteral("1"));  // the first key opens the new row's cell
         auto* editor = qobject_cast<QLineEdit*>(dw()->table()->indexWidget(dw()->table()->currentIndex()));
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("8KRose"));
         QCOMPARE(editor->text(), QStringLiteral("18KRose"));
         QTest::keyClick(editor, Qt::Key_Return);
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
         QVERIFY(queried("SELECT mc FROM mcmc").contains(QStringLiteral("18KRose")));
     }
@@ -129,7 +129,7 @@ private slots:
             choose(c.table);
             const long row = addRow();
             for (const auto& [column, value] : c.cells) set(row, column, value);
-            click(w, "cb_3");
+            click(w, "saveButton");
             QCOMPARE(int(dialogs->messages.size()), 1);
             QVERIFY2(lastMessage().startsWith(c.message), qPrintable(lastMessage()));
             QVERIFY(dw()->isModified(row));
@@ -148,7 +148,7 @@ private slots:
                  QString());
         set(rowOf("pm", "手镯"), "pm", "手环");
         set(rowOf("pm", "项链"), "pm", "颈链");
-        click(w, "cb_3");
+        click(w, "saveButton");
         QCOMPARE(int(dialogs->messages.size()), 1);
         QVERIFY2(lastMessage().contains(QStringLiteral("已被他人修改或删除")), qPrintable(lastMessage()));
         QCOMPARE(queried("SELECT pm FROM pmmc ORDER BY pm"),
@@ -162,7 +162,7 @@ private slots:
                                  {dec("500"), str("足金")}),
                  QString());
         deleteRow(rowOf("mc", "足金"));
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY2(lastMessage().contains(QStringLiteral("已被他人修改或删除")), qPrintable(lastMessage()));
         QCOMPARE(queried("SELECT COUNT(*) FROM clmc"), QStringList({"2"}));
 
@@ -171,7 +171,7 @@ private slots:
         choose(Mcmc);
         QCOMPARE(changeElsewhere("INSERT INTO mcmc (mc) VALUES (?)", {ColumnType::Text}, {str("玫瑰金")}), QString());
         set(addRow(), "mc", "玫瑰金");
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY2(lastMessage().startsWith(QStringLiteral("代码已存在")), qPrintable(lastMessage()));
         QCOMPARE(queried("SELECT COUNT(*) FROM mcmc"), QStringList({"3"}));
     }
@@ -181,13 +181,13 @@ private slots:
         set(addRow(), "hl", "925");
         dialogs->answers.push_back(false);
         choose(Pmmc);  // refused: the table and its change stay
-        QCOMPARE(control<QComboBox>("ddlb_table")->currentIndex(), int(Hlmc));
+        QCOMPARE(control<QComboBox>("tableList")->currentIndex(), int(Hlmc));
         QCOMPARE(dw()->def().table, std::string("hlmc"));
         QCOMPARE(dw()->modifiedCount(), 1L);
         dialogs->answers.push_back(false);
         QVERIFY(!w->close());
         QCOMPARE(dialogs->questions.back().text, QStringLiteral("有1行修改尚未存盘，放弃这些修改吗？"));
-        click(w, "cb_3");
+        click(w, "saveButton");
         QVERIFY(w->statusText().startsWith(QStringLiteral("已存盘1行，")));
         const auto asked = dialogs->questions.size();
         QVERIFY(w->close());

@@ -58,8 +58,8 @@ class WinKccxTest : public QObject, SupplementFixture<win_kccx> {
         l->setCurrentIndex(l->findText(entry));
     }
     void clearCriteria() {
-        for (const char* f : {"sle_zsh", "sle_rq1", "sle_rq2", "sle_mc"}) type(f, {});
-        for (const char* l : {"ddlb_fs", "ddlb_sc"}) control<QComboBox>(l)->setCurrentIndex(-1);
+        for (const char* f : {"numberField", "fromDateField", "toDateField", "nameField"}) type(f, {});
+        for (const char* l : {"matchList", "saleStateList"}) control<QComboBox>(l)->setCurrentIndex(-1);
     }
 
 private slots:
@@ -95,20 +95,20 @@ private slots:
         };
         for (const auto& c : cases) {
             clearCriteria();
-            type("sle_zsh", QString::fromUtf8(c.zsh));
-            if (*c.how) choose("ddlb_fs", QString::fromUtf8(c.how));
-            type("sle_rq1", QString::fromUtf8(c.from));
-            type("sle_rq2", QString::fromUtf8(c.to));
-            if (*c.sale) choose("ddlb_sc", QString::fromUtf8(c.sale));
-            type("sle_mc", QString::fromUtf8(c.name));
-            click(w, "cb_1");
+            type("numberField", QString::fromUtf8(c.zsh));
+            if (*c.how) choose("matchList", QString::fromUtf8(c.how));
+            type("fromDateField", QString::fromUtf8(c.from));
+            type("toDateField", QString::fromUtf8(c.to));
+            if (*c.sale) choose("saleStateList", QString::fromUtf8(c.sale));
+            type("nameField", QString::fromUtf8(c.name));
+            click(w, "searchButton");
             QVERIFY2(dialogs->messages.empty(), qPrintable(dialogs->messages.empty() ? "" : dialogs->messages[0].text));
             QCOMPARE(found(dw()), c.expected);
         }
     }
 
     void scannerNumberAndEnterSearchesAtOnce() {
-        auto* field = control<QLineEdit>("sle_zsh");
+        auto* field = control<QLineEdit>("numberField");
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("XQ-200"));
         QTest::keyClick(field, Qt::Key_Return);
@@ -121,7 +121,7 @@ private slots:
     }
 
     void gridShowsTableNamePricesTotalsAndTwins() {
-        click(w, "cb_1");  // no criteria: everything
+        click(w, "searchButton");  // no criteria: everything
         QCOMPARE(dw()->rowcount(), 8L);
         const auto* table = dw()->table();
         const auto* model = table->model();
@@ -163,17 +163,17 @@ private slots:
         QCOMPARE(changeElsewhere("SELECT pg_terminate_backend(CAST(? AS integer))", {ColumnType::Text},
                                  {Value(pid)}),
                  QString());
-        type("sle_zsh", QStringLiteral("GJ-100"));
-        click(w, "cb_1");
+        type("numberField", QStringLiteral("GJ-100"));
+        click(w, "searchButton");
         QVERIFY2(dialogs->messages.empty(), qPrintable(dialogs->messages.empty() ? "" : dialogs->messages[0].text));
         QCOMPARE(found(dw()), QStringList({"gj:GJ-100"}));
     }
 
     void badDateIsToldAndKeepsTheRows() {
-        type("sle_zsh", QStringLiteral("GJ-100"));
-        click(w, "cb_1");
-        type("sle_rq1", QStringLiteral("2024-13-45"));
-        click(w, "cb_1");
+        type("numberField", QStringLiteral("GJ-100"));
+        click(w, "searchButton");
+        type("fromDateField", QStringLiteral("2024-13-45"));
+        click(w, "searchButton");
         QCOMPARE(int(dialogs->messages.size()), 1);
         QVERIFY(dialogs->messages[0].text.startsWith(QStringLiteral("请输入有效的日期")));
         QCOMPARE(found(dw()), QStringList({"gj:GJ-100"}));

@@ -3,6 +3,8 @@
 // again, the window shows its grid as laid out.
 #include <QtTest>
 
+#include "runtime/ui/data_grid.h"
+
 #include "tests/support/gui.h"
 #include "tests/support/scenes.h"
 #include "tests/support/testdb.h"
@@ -30,7 +32,12 @@ QStringList moved(const Places& before, const Places& after, const QString& exce
     return out;
 }
 
-QRect gridPlace(QWidget* window) { return test::child<QWidget>(window, "dw_1")->geometry(); }
+// The grid that takes the extra room: dw_1 in the windows of the two steps and the stock-take, the only grid elsewhere.
+QWidget* growingGrid(QWidget* window) {
+    if (auto* named = window->findChild<QWidget*>(QStringLiteral("dw_1"))) return named;
+    return window->findChild<ui::DataGrid*>();
+}
+QRect gridPlace(QWidget* window) { return growingGrid(window)->geometry(); }
 
 }  // namespace
 
@@ -57,13 +64,13 @@ private slots:
 
         window->resize(size + QSize(300, 200));
         QCOMPARE(gridPlace(window), grid.adjusted(0, 0, 300, 200));
-        QCOMPARE(moved(laidOut, placesOf(window), QStringLiteral("dw_1")), QStringList());
+        QCOMPARE(moved(laidOut, placesOf(window), growingGrid(window)->objectName()), QStringList());
 
         window->showMaximized();
         QTRY_VERIFY(window->isMaximized());
         QTRY_COMPARE(gridPlace(window).bottomRight(), grid.bottomRight() + QPoint(window->width() - size.width(),
                                                                                  window->height() - size.height()));
-        QCOMPARE(moved(laidOut, placesOf(window), QStringLiteral("dw_1")), QStringList());
+        QCOMPARE(moved(laidOut, placesOf(window), growingGrid(window)->objectName()), QStringList());
 
         window->showNormal();
         window->resize(size);

@@ -22,6 +22,11 @@ public:
     void messageBox(QWidget*, const QString& title, const QString& text) override {
         messages.push_back({title, text});
     }
+    // The details part is recorded apart from the message, as the operator sees it.
+    void messageBox(QWidget*, const QString& title, const QString& text, const QString& details) override {
+        messages.push_back({title, text});
+        this->details.push_back(details);
+    }
     // Answers from `answers` in turn, 是 when none is queued, and records the question.
     bool question(QWidget*, const QString& title, const QString& text) override {
         questions.push_back({title, text});
@@ -43,6 +48,7 @@ public:
     void chooseSavePath(const QString& path) { savePaths.push_back(path); }
 
     std::vector<Message> messages;
+    std::vector<QString> details;  // of the messages that had a details part
     std::vector<Message> questions;
     std::deque<bool> answers;
     std::deque<QString> files;

@@ -120,7 +120,7 @@ QWidget* openCodeTables(ScriptedDialogs&) {
     if (const QString failed = loadExampleCodeTables(); !failed.isEmpty()) throw std::runtime_error(failed.toStdString());
     auto* w = new win_dmb;
     w->openWindow();
-    child<QComboBox>(w, "ddlb_table")->setCurrentIndex(4);
+    child<QComboBox>(w, "tableList")->setCurrentIndex(4);
     return w;
 }
 
@@ -130,12 +130,12 @@ QWidget* openStockSearch(ScriptedDialogs&) {
     seedItems("xql");
     auto* w = new win_kccx;
     w->openWindow();
-    child<QLineEdit>(w, "sle_rq1")->setText(QStringLiteral("2024-05-06"));
-    child<QLineEdit>(w, "sle_rq2")->setText(QStringLiteral("2026-12-12"));
+    child<QLineEdit>(w, "fromDateField")->setText(QStringLiteral("2024-05-06"));
+    child<QLineEdit>(w, "toDateField")->setText(QStringLiteral("2026-12-12"));
     for (QComboBox* list : w->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)) chooseWidest(list);
-    child<QPushButton>(w, "cb_1")->click();
+    child<QPushButton>(w, "searchButton")->click();
     // The number the next scan would search by, shown in its field.
-    child<QLineEdit>(w, "sle_zsh")->setText(QStringLiteral("GJ24050612"));
+    child<QLineEdit>(w, "numberField")->setText(QStringLiteral("GJ24050612"));
     return w;
 }
 
@@ -164,9 +164,9 @@ QWidget* openStocktake(ScriptedDialogs&) {
 QWidget* openTagPrint(ScriptedDialogs&) {
     auto* w = new win_bq;
     w->openWindow();
-    child<QComboBox>(w, "ddlb_lb")->setCurrentIndex(1);
-    child<uo_comctl_datetime>(w, "uo_1")->of_setdate(textToDate("2024-05-06"));
-    child<uo_comctl_datetime>(w, "uo_2")->of_setdate(textToDate("2026-12-28"));
+    child<QComboBox>(w, "tableList")->setCurrentIndex(1);
+    child<uo_comctl_datetime>(w, "fromDate")->of_setdate(textToDate("2024-05-06"));
+    child<uo_comctl_datetime>(w, "toDate")->of_setdate(textToDate("2026-12-28"));
     return w;
 }
 
@@ -175,17 +175,17 @@ QWidget* openTagSettings(ScriptedDialogs&) {
     s.widthMm = *Decimal::parse("72.5");
     s.heightMm = *Decimal::parse("12.5");
     s.shopName = QStringLiteral("深圳金辉珠宝首饰有限公司水贝东晓路分店");  // the longest: 20 characters
-    if (!stock::saveTagSettings(s).ok()) throw std::runtime_error("tag settings not saved");
+    if (!test::underClaim([&](ConnectionClaim& c) { return stock::saveTagSettings(c, s); }).ok()) throw std::runtime_error("tag settings not saved");
     auto* w = new win_bqsz;
     w->openWindow();
-    child<QPushButton>(w, "cb_1")->click();  // shows the status line
+    child<QPushButton>(w, "saveButton")->click();  // shows the status line
     return w;
 }
 
 }  // namespace
 
 QString examplePath(const char* name) {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../examples/") + name;
+    return QStringLiteral(VANDRA_SOURCE_DIR "/examples/") + name;
 }
 
 QString loadExampleCodeTables() {

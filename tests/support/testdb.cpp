@@ -153,4 +153,31 @@ void pointOrmulNowhere() {
     writeIni("[other]\nDriver=SQLite3\nDatabase=" + workDir() + "/other.db\n", "odbc-without-ormul.ini");
 }
 
+namespace {
+
+// pg_ctl of the newest installed server, run as the cluster's owner when root.
+bool pgCtl(const std::string& action) {
+#ifdef _WIN32
+    (void)action;
+    return false;
+#else
+    const std::string data = env("VANDRA_PG_HOST", "/tmp") + "/data";
+    const std::string asOwner = geteuid() == 0 ? "runuser -u postgres -- " : "";
+    const std::string command = asOwner + "$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)/pg_ctl -D '" + data +
+                                "' -w -l '" + env("VANDRA_PG_HOST", "/tmp") + "/server.log' " + action +
+                                " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+#endif
+}
+
+}  // namespace
+
+bool stopServer() { return pgCtl("-m fast stop"); }
+
+bool startServer() {
+    const std::string options = "-o \"-k " + env("VANDRA_PG_HOST", "/tmp") + " -p " + env("VANDRA_PG_PORT", "5432") +
+                                " -c listen_addresses='' -c fsync=off -c max_connections=50\" start";
+    return pgCtl(options);
+}
+
 }  // namespace vandra::test

@@ -3,6 +3,7 @@
 // a SQLite file, or a PostgreSQL database of the cluster that test.sh started,
 // chosen by VANDRA_TEST_DRIVER (sqlite, the default, or postgres). ODBCINI is
 // pointed at a private file once per process.
+#include "runtime/db/unit_of_work.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,5 +43,19 @@ std::string workDir();
 
 // Defines `ormul` as a data source that does not exist (for connect failures).
 void pointOrmulNowhere();
+
+// Stops or starts the PostgreSQL server the tests use (the cluster test.sh
+// started, its data under VANDRA_PG_HOST): an outage as the operator meets
+// it. True when pg_ctl did it.
+bool stopServer();
+bool startServer();
+
+// Runs store code under a claim of the shared connection, as a window's work does.
+template <class F>
+DbStatus underClaim(F&& work) {
+    ConnectionClaim claim(sqlca(), "测试");
+    if (!claim.held()) return claim.refusal();
+    return work(claim);
+}
 
 }  // namespace vandra::test

@@ -150,7 +150,7 @@ bool GridModel::store(const QModelIndex& index, const QString& text) {
 bool GridModel::refuse(const QModelIndex& index, const QString& problem) const {
     const engine::DisplayColumn& display = displayColumn(index.column());
     const QString name = QString::fromStdString(display.label.empty() ? display.column : display.label);
-    messagebox(messageParent_, QStringLiteral("提示："),
+    notice(messageParent_,
                QStringLiteral("第%1行“%2”：%3。单元格保持原值。").arg(index.row() + 1).arg(name, problem));
     return false;
 }

@@ -1,0 +1,54 @@
+#include "runtime/ui/work_window.h"
+
+#include "runtime/ui/data_grid.h"
+#include "runtime/ui/dialogs.h"
+
+namespace vandra::ui {
+namespace {
+constexpr int kListHeight = 80;  // a drop-down list's height when closed, in window units
+}
+
+WorkWindow::WorkWindow(const QString& name, const QString& title, int width, int height) : Window(name) {
+    setup(title, width, height);
+}
+
+StaticText* WorkWindow::label(const QString& name, const QString& text, int x, int y, int w, int h, long color) {
+    auto* t = add<StaticText>(x, y, w, h, name, text);
+    t->setFont(makeFont({}));
+    t->setColors(color, kButtonFace);
+    return t;
+}
+
+SingleLineEdit* WorkWindow::field(const QString& name, int x, int y, int w, int h) {
+    auto* e = add<SingleLineEdit>(x, y, w, h, name);
+    e->setFont(makeFont({}));
+    return e;
+}
+
+DropDownListBox* WorkWindow::list(const QString& name, int x, int y, int w, const QStringList& entries) {
+    auto* l = add<DropDownListBox>(x, y, w, kListHeight, name);
+    l->setFont(makeFont({}));
+    for (const QString& e : entries) l->additem(e);
+    return l;
+}
+
+DataGrid* WorkWindow::gridAt(const QString& name, const std::string& definition, int x, int y, int w, int h) {
+    return add<DataGrid>(x, y, w, h, name, definition);
+}
+
+void WorkWindow::statusLine(int x, int y, int w) { status_ = label(QStringLiteral("statusLine"), QString(), x, y, w, 64, kTeal); }
+
+void WorkWindow::notice(const QString& text, const QString& details) { ui::notice(this, text, details); }
+
+void WorkWindow::showStatus(const QString& text) {
+    status_->setText(text);
+    status_->setAccessibleName(text);
+}
+
+QString WorkWindow::statusText() const { return status_ ? status_->text() : QString(); }
+
+bool WorkWindow::runClaimed(const std::string& what, const ClaimedWork& work) {
+    return ui::runClaimed(this, what, work, [this](const QString& text) { showStatus(text); });
+}
+
+}  // namespace vandra::ui
