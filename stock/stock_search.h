@@ -25,7 +25,7 @@ struct SearchCriteria {
     bool startsWith = false;  // the number is a prefix
     NDateTime from, to;       // inspection date-times, both ends inside; null: open
     SaleState sale = SaleState::Any;
-    std::string name;         // part of the item's name; empty: any
+    std::string name;         // part of the item's name, A-Z in either case; empty: any
 };
 
 // Registers "datawin_kccx"; calling it again does nothing.
