@@ -32,7 +32,7 @@ std::string branch(const char* table, const char* nameColumn, const char* other,
     if (c.to) compare(t + ".jyrq", "<=", ColumnType::DateTime, *c.to);
     if (c.sale == SaleState::Unsold) add(unsoldCondition(t));
     if (c.sale == SaleState::Sold) add(soldCondition(t));
-    if (!c.name.empty()) add(dialect.contains(t + "." + nameColumn, c.name));
+    if (!c.name.empty()) add(dialect.containsIgnoringCase(t + "." + nameColumn, c.name));
     for (size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
     return sql;
 }

@@ -25,7 +25,7 @@ struct SearchCriteria {
     bool startsWith = false;  // the number is a prefix
     NDateTime from, to;       // inspection date-times, both ends inside; null: open
     SaleState sale = SaleState::Any;  // by the one sale-state rule (sale_state.h)
-    std::string name;         // part of the item's name, letter case ignored; empty: any
+    std::string name;         // part of the item's name, A-Z in either case; empty: any
 };
 
 // The query of a search, both tables in one statement.

@@ -1,5 +1,8 @@
 #include "runtime/db/dialect.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace vandra {
 namespace {
 
@@ -43,6 +46,20 @@ std::string nextPrefix(const std::string& prefix) {
     return out;
 }
 
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : separator) + p;
+    return out;
+}
+
+// Whether `text` has the name `word` at `at`, not the start of a longer name
+// (the table gj is not the table gj_old).
+bool nameAt(const std::string& text, size_t at, const std::string& word) {
+    const size_t end = at + word.size();
+    return at != std::string::npos && text.compare(at, word.size(), word) == 0 &&
+           (end == text.size() || !(std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'));
+}
+
 // SQLite keeps what it is given: the program checks widths and ranges itself.
 class SQLiteDialect final : public Dialect {
 public:
@@ -62,7 +79,22 @@ public:
         }
         return column + " TIMESTAMP";
     }
+    bool enforcesColumnDefinitions() const override { return false; }
+    bool keepsDateTimesAsText() const override { return true; }
     bool databaseIsLocalFile() const override { return true; }
+    // LIKE ignores the case of A-Z here (not of other letters).
+    BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const override {
+        return {column + " LIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
+    }
+    // Without statistics the planner takes every table for a large one.
+    std::vector<std::string> planStatements(const std::string& query) const override {
+        return {"EXPLAIN QUERY PLAN " + query};
+    }
+    // "SCAN t" reads the table (or the whole of one of its indexes); a
+    // search is "SEARCH t USING ...".
+    bool stepReadsWhole(const std::string& step, const std::string& table) const override {
+        return step.rfind("SCAN ", 0) == 0 && nameAt(step, 5, table);
+    }
     // SQLite's LIKE ignores case and uses an index only with NOCASE collation;
     // the key indexes compare bytes, which a range between the prefix and the
     // next prefix uses directly (and where no wildcard exists).
@@ -99,7 +131,34 @@ public:
         }
         return column + " TIMESTAMP(0)";
     }
+    bool enforcesColumnDefinitions() const override { return true; }
+    // Many rows in one UPDATE ... FROM (VALUES ...) RETURNING, whose returned
+    // row numbers show which rows matched; each VALUES row is v(i, n0..,
+    // k0.., o0..): its number, new values, retrieved key, retrieved values.
     bool batchesUpdates() const override { return true; }
+    // 500 rows, or fewer within the protocol's 65,535 parameters a statement.
+    size_t rowsPerBatch(size_t paramsPerRow) const override {
+        return std::max<size_t>(1, std::min<size_t>(500, 65535 / std::max<size_t>(1, paramsPerRow)));
+    }
+    std::string batchUpdate(const BatchUpdate& b) const override {
+        std::vector<std::string> names = {"i"}, marks, set, where;
+        auto add = [&](const char* prefix, const std::vector<Column>& columns, auto&& condition) {
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const std::string value = prefix + std::to_string(i);
+                names.push_back(value);
+                marks.push_back(typedParameter(columns[i].type));
+                condition(columns[i].name, "v." + value);
+            }
+        };
+        add("n", b.set, [&](const std::string& c, const std::string& v) { set.push_back(c + " = " + v); });
+        add("k", b.key, [&](const std::string& c, const std::string& v) { where.push_back("t." + c + " = " + v); });
+        add("o", b.compare, [&](const std::string& c, const std::string& v) { where.push_back(sameAs("t." + c, v)); });
+        const std::string row = joined(marks, ", ");
+        std::string values;
+        for (size_t r = 1; r <= b.rows; ++r) values += (r > 1 ? ", (" : "(") + std::to_string(r) + ", " + row + ")";
+        return "UPDATE " + b.table + " AS t SET " + joined(set, ", ") + " FROM (VALUES " + values + ") AS v(" +
+               joined(names, ", ") + ") WHERE " + joined(where, " AND ") + " RETURNING v.i";
+    }
     // The driver reads a whole result into its own memory before handing out
     // the first row (several times the grid's size for a large fetch); a
     // cursor keeps it to one part at a time. Inside the unit of work's
@@ -108,7 +167,37 @@ public:
         return {"DECLARE vandra_rows NO SCROLL CURSOR FOR " + select,
                 "FETCH FORWARD " + std::to_string(rows) + " FROM vandra_rows", "CLOSE vandra_rows"};
     }
-    std::string typedParameter(ColumnType type) const override {
+    bool isDuplicateKey(const DbError& e) const override { return e.sqlstate == "23505"; }
+    // Compiling a query to machine code costs a few hundred milliseconds
+    // whenever a search or fetch over many items is planned above the
+    // server's threshold; the program's queries are scans and index lookups
+    // that gain nothing from it, and an operator waits for every one.
+    std::vector<SessionSetting> sessionSettings() const override { return {{"SET jit = off", "SHOW jit", "off"}}; }
+    // LIKE with a literal prefix: the planner turns it into a range on the
+    // key index (the program's clusters use the C collation).
+    BoundCondition startsWith(const std::string& column, const std::string& prefix) const override {
+        return {column + " LIKE ?" + likeEscape(), {ColumnType::Text}, {likeLiteral(prefix) + "%"}};
+    }
+    // LIKE compares case; ILIKE ignores that of A-Z (under the C collation
+    // of the program's clusters not that of other letters, as on SQLite).
+    BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const override {
+        return {column + " ILIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
+    }
+    // A table of a few rows is read whole however it is searched: with
+    // sequential scans made dear (for the transaction only) the plan is the
+    // one a large table gets.
+    std::vector<std::string> planStatements(const std::string& query) const override {
+        return {"SET LOCAL enable_seqscan = off", "EXPLAIN " + query};
+    }
+    bool stepReadsWhole(const std::string& step, const std::string& table) const override {
+        const size_t at = step.find("Seq Scan on ");
+        return at != std::string::npos && nameAt(step, at + 12, table);
+    }
+
+private:
+    // A parameter marker typed for a VALUES list, whose column types the
+    // server cannot infer from the markers.
+    static std::string typedParameter(ColumnType type) {
         switch (type) {
             case ColumnType::Decimal: return "?::numeric";
             case ColumnType::DateTime: return "?::timestamp";
@@ -116,44 +205,46 @@ public:
         }
         return "?::varchar";
     }
-    bool isDuplicateKey(const DbError& e) const override { return e.sqlstate == "23505"; }
-    // Compiling a query to machine code costs a few hundred milliseconds
-    // whenever a search or fetch over many items is planned above the
-    // server's threshold; the program's queries are scans and index lookups
-    // that gain nothing from it, and an operator waits for every one.
-    std::vector<std::string> sessionSettings() const override { return {"SET jit = off"}; }
-    // LIKE with a literal prefix: the planner turns it into a range on the
-    // key index (the program's clusters use the C collation).
-    BoundCondition startsWith(const std::string& column, const std::string& prefix) const override {
-        return {column + " LIKE ?" + likeEscape(), {ColumnType::Text}, {likeLiteral(prefix) + "%"}};
-    }
 };
 
 }  // namespace
 
-std::string Dialect::typedParameter(ColumnType) const { return "?"; }
-
-std::string Dialect::likeLiteral(const std::string& text) {
+std::string Dialect::likeLiteral(const std::string& text) const {
+    const char escape = likeEscapeCharacter();
     std::string out;
     for (char c : text) {
-        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        if (c == '%' || c == '_' || c == escape) out += escape;
         out += c;
     }
     return out;
 }
 
-BoundCondition Dialect::contains(const std::string& column, const std::string& text) const {
-    return {column + " LIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
-}
+std::string Dialect::likeEscape() const { return std::string(" ESCAPE '") + likeEscapeCharacter() + "'"; }
 
 std::string Dialect::comparable(const std::string& expr, ColumnType) const { return expr; }
 
-const Dialect* dialectFor(const std::string& dbmsName) {
+namespace {
+
+// Every supported database, in the order the operator is told them.
+const std::vector<const Dialect*>& dialects() {
     static const SQLiteDialect sqlite;
     static const PostgreSQLDialect postgres;
-    if (dbmsName == "SQLite") return &sqlite;
-    if (dbmsName == "PostgreSQL") return &postgres;
+    static const std::vector<const Dialect*> all = {&sqlite, &postgres};
+    return all;
+}
+
+}  // namespace
+
+const Dialect* dialectFor(const std::string& dbmsName) {
+    for (const Dialect* d : dialects())
+        if (dbmsName == d->name()) return d;
     return nullptr;
+}
+
+std::vector<std::string> supportedDbmsNames() {
+    std::vector<std::string> names;
+    for (const Dialect* d : dialects()) names.emplace_back(d->name());
+    return names;
 }
 
 }  // namespace vandra

@@ -239,8 +239,8 @@ int Transaction::open() {
 }
 
 void Transaction::applySessionSettings() {
-    for (const std::string& setting : dialect_->sessionSettings()) {
-        const bool applied = execute(setting) == 0;
+    for (const Dialect::SessionSetting& setting : dialect_->sessionSettings()) {
+        const bool applied = execute(setting.statement) == 0;
         if (!autocommit) applied ? commit() : rollback();
     }
 }

@@ -13,10 +13,6 @@
 namespace vandra::engine {
 namespace {
 
-// Rows per batched UPDATE, within PostgreSQL's limit of 65,535 parameters.
-constexpr size_t kBatchRows = 500;
-constexpr size_t kMaxParams = 65535;
-
 uint64_t bit(size_t column) { return uint64_t(1) << column; }
 
 std::string labelOf(const Definition& def, size_t column) { return def.labelOf(def.columns[column].name); }
@@ -172,7 +168,7 @@ private:
 
     bool sendBatches(uint64_t columns, const std::vector<size_t>& group) {
         const UpdateColumns u = updateColumns(def_, columns);
-        const size_t size = std::max<size_t>(1, std::min(kBatchRows, kMaxParams / u.paramsPerRow()));
+        const size_t size = std::max<size_t>(1, tx_.dialect().rowsPerBatch(u.paramsPerRow()));
         for (size_t first = 0; first < group.size(); first += size) {
             const std::span<const size_t> batch(group.data() + first, std::min(size, group.size() - first));
             if (!sendBatch(columns, u, batch) || !advance(long(batch.size()))) return false;
@@ -180,7 +176,7 @@ private:
         return true;
     }
 
-    // One UPDATE for the batch; its RETURNING list names the rows it found,
+    // One UPDATE for the batch; its result names the rows it found,
     // and the first row it did not find fails the save. When the statement
     // itself fails, the driver has undone just that statement: the rows are
     // sent one at a time, so the message names the row at fault.

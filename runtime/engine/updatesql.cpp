@@ -37,30 +37,12 @@ std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, const Di
 }
 
 std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows, const Dialect& dialect) {
-    // v(i, n0.., k0.., o0..): row number, new values, retrieved key, retrieved values.
-    std::vector<std::string> names = {"i"}, marks, set, where;
-    auto column = [&](int c) -> const ResultColumn& { return def.columns[size_t(c)]; };
-    auto add = [&](const std::string& name, int c) {
-        names.push_back(name);
-        marks.push_back(dialect.typedParameter(column(c).type));
+    auto columns = [&](const std::vector<int>& indexes) {
+        std::vector<Dialect::Column> out;
+        for (int c : indexes) out.push_back({def.columns[size_t(c)].name, def.columns[size_t(c)].type});
+        return out;
     };
-    for (size_t i = 0; i < u.set.size(); ++i) {
-        add("n" + std::to_string(i), u.set[i]);
-        set.push_back(column(u.set[i]).name + " = v.n" + std::to_string(i));
-    }
-    for (size_t i = 0; i < u.key.size(); ++i) {
-        add("k" + std::to_string(i), u.key[i]);
-        where.push_back("t." + column(u.key[i]).name + " = v.k" + std::to_string(i));
-    }
-    for (size_t i = 0; i < u.compare.size(); ++i) {
-        add("o" + std::to_string(i), u.compare[i]);
-        where.push_back(dialect.sameAs("t." + column(u.compare[i]).name, "v.o" + std::to_string(i)));
-    }
-    const std::string row = joined(marks, ", ");
-    std::string values;
-    for (size_t r = 1; r <= rows; ++r) values += (r > 1 ? ", (" : "(") + std::to_string(r) + ", " + row + ")";
-    return "UPDATE " + def.table + " AS t SET " + joined(set, ", ") + " FROM (VALUES " + values + ") AS v(" +
-           joined(names, ", ") + ") WHERE " + joined(where, " AND ") + " RETURNING v.i";
+    return dialect.batchUpdate({def.table, columns(u.set), columns(u.key), columns(u.compare), rows});
 }
 
 void appendUpdateParams(const Definition& def, const RowStore& rows, size_t row, const UpdateColumns& u,

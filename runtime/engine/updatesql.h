@@ -2,7 +2,8 @@
 // The UPDATE statements of a save: which columns a row sets, which locate it
 // (the retrieved key and the retrieved values of the changed columns, compared
 // null-safe, as the dialect writes it), the statement for one row, the
-// statement for a batch of rows where the dialect batches, and the parameters of a row in the order both statements take.
+// statement for a batch of rows where the dialect batches (the dialect writes
+// it), and the parameters of a row in the order both statements take.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ UpdateColumns updateColumns(const Definition& def, uint64_t changed);
 // UPDATE table SET c = ? ... WHERE key = ? AND <c same as ?> ...
 std::string rowUpdateSql(const Definition& def, const UpdateColumns& u, const Dialect& dialect);
 
-// One UPDATE of `rows` rows from a VALUES list, each row numbered 1..rows in
-// the statement text; RETURNING gives the numbers of the rows it found.
+// One UPDATE of `rows` rows, as Dialect::batchUpdate writes it: its result
+// gives the numbers (from 1) of the rows it found. Only where the dialect
+// batchesUpdates().
 std::string batchUpdateSql(const Definition& def, const UpdateColumns& u, size_t rows, const Dialect& dialect);
 
 // The parameters of one row: new values, retrieved key, retrieved compared values.

@@ -1,5 +1,6 @@
 #include "runtime/messages/problem_text.h"
 
+#include "runtime/db/dialect.h"
 #include "runtime/values/excerpt.h"
 
 namespace vandra::messages {
@@ -78,8 +79,12 @@ std::string fileFaultText(const FileFault& fault) {
 }
 
 std::string unsupportedDbmsText(const std::string& dbmsName) {
+    const std::vector<std::string> supported = supportedDbmsNames();
+    std::string choices;  // "甲、乙 或 丙"
+    for (size_t i = 0; i < supported.size(); ++i)
+        choices += (i == 0 ? "" : i + 1 == supported.size() ? " 或 " : "、") + supported[i];
     return "数据源 ormul 所连接的数据库（" + (dbmsName.empty() ? std::string("未知") : dbmsName) +
-           "）不受本程序支持。请使用 SQLite 或 PostgreSQL。";
+           "）不受本程序支持。请使用 " + choices + "。";
 }
 
 std::string busyText(const std::string& work) { return "正在" + work + "，请稍候。"; }

@@ -105,8 +105,10 @@ TEST_F(DataViewTest, RangeHoldsDateTimesOtherProgramsWrote) {
     EXPECT_EQ(retrieveRange(ds, "2024-03-20 08:00:00", "2024-03-20 08:00:00"), 8) << test::errorOf(ds);
 }
 
-TEST_F(DataViewTest, SqliteStoresTheProgramsDateTimesInItsOwnForm) {
-    if (test::driver() != test::Driver::SQLite) GTEST_SKIP() << "PostgreSQL keeps a timestamp type";
+// Where date-times are kept as text (SQLite), the program writes them in the
+// one form datetime() gives, which its comparisons bring other forms to.
+TEST_F(DataViewTest, DateTimesKeptAsTextAreInTheDatabasesOwnForm) {
+    if (!tx.dialect().keepsDateTimesAsText()) GTEST_SKIP() << "the database keeps a date-time type";
     insert("gj", "G1", "2024-03-07 15:30:45");
     ASSERT_EQ(tx.commit(), 0);
     auto st = tx.prepare("SELECT jyrq || '|' || typeof(jyrq) || '|' || datetime(jyrq) FROM gj");
@@ -346,10 +348,10 @@ TEST_F(DataViewTest, SaveMessagesQuoteAtMostFortyCharactersOfAKey) {
     ASSERT_EQ(tx.rollback(), 0);
 }
 
-TEST_F(DataViewTest, WhatSqliteKeepsBeyondTheSchemaIsReadWhole) {
-    if (test::driver() != test::Driver::SQLite) GTEST_SKIP() << "PostgreSQL refuses such values";
-    // SQLite checks neither widths nor dates: a remark far wider than its
-    // column is read in full, and a date that is no date reads as null.
+TEST_F(DataViewTest, WhatTheDatabaseKeepsBeyondTheSchemaIsReadWhole) {
+    if (tx.dialect().enforcesColumnDefinitions()) GTEST_SKIP() << "the database refuses such values";
+    // A database that checks neither widths nor dates (SQLite): a remark far
+    // wider than its column is read in full, and a date that is no date reads as null.
     const std::string remark(300, 'r');
     insert("xql", "W1", "2024-11-01", {"bz", "jhsj"}, {ColumnType::Text, ColumnType::Text},
            {Value(remark), text("2024-13-45 99:00:00")});

@@ -164,7 +164,7 @@ TEST_F(SaveBatchesTest, RowChangedElsewhereInTheMiddleOfABatchFailsTheSave) {
 }
 
 TEST_F(SaveBatchesTest, StatementRefusedInsideABatchNamesItsRow) {
-    if (test::driver() != test::Driver::PostgreSQL) GTEST_SKIP() << "a trigger that refuses one value";
+    if (!tx.dialect().batchesUpdates()) GTEST_SKIP() << "updates go one row to a statement";
     insertRows();
     ASSERT_EQ(tx.execute("CREATE FUNCTION refuse_price() RETURNS trigger AS $$ BEGIN "
                          "IF NEW.jg = 13.13 THEN RAISE EXCEPTION 'price refused'; END IF; RETURN NEW; END $$ "

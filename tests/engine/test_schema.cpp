@@ -97,18 +97,13 @@ TEST(Schema, InspectionDateRangesUseTheIndex) {
     for (const char* name : {"datawin_jk_gj", "datawin_jk_xql"}) {
         const engine::Definition& def = engine::definition(name);
         const std::string select = engine::selectSql(def, tx.dialect());
-        // The plan's text is in column 1 on PostgreSQL and column 4 on SQLite.
-        const bool postgres = test::driver() == test::Driver::PostgreSQL;
-        if (postgres) ASSERT_EQ(tx.execute("SET enable_seqscan = off"), 0) << tx.sqlerrtext;
-        auto st = tx.prepare((postgres ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + select);
-        ASSERT_EQ(st->execute({ColumnType::DateTime, ColumnType::DateTime},
-                              {Value(*DateTime::parse("2024-03-01")), Value(*DateTime::parse("2024-03-31"))}),
-                  0)
-            << tx.sqlerrtext;
-        std::string plan;
-        while (st->fetch()) plan += st->text(postgres ? 1 : 4).value_or("") + "\n";
-        st->closeCursor();
-        EXPECT_NE(plan.find(def.table + "_jyrq"), std::string::npos) << name << ":\n" << plan;
+        const std::vector<std::string> plan =
+            test::queryPlan(tx, select, {ColumnType::DateTime, ColumnType::DateTime},
+                            {Value(*DateTime::parse("2024-03-01")), Value(*DateTime::parse("2024-03-31"))});
+        std::string steps;
+        for (const auto& step : plan) steps += step + "\n";
+        EXPECT_NE(steps.find(def.table + "_jyrq"), std::string::npos) << name << ":\n" << steps;
+        EXPECT_FALSE(test::readsWhole(tx, plan, def.table)) << name << ":\n" << steps;
         ASSERT_EQ(tx.rollback(), 0);
     }
 }

@@ -1,8 +1,8 @@
 // The stock search's SQL on a real database: a number's start is matched
 // literally (LIKE wildcards and the escape character typed by the operator
-// match only themselves, case counts, Chinese prefixes work), and the
-// searches are answered from the key and jyrq indexes of both item tables,
-// not by reading them whole.
+// match only themselves, case counts, Chinese prefixes work), a part of the
+// name whatever the case of its Latin letters, and the searches are answered
+// from indexes of both item tables, not by reading them whole.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -66,9 +66,43 @@ TEST_F(StockSearch, NumberStartIsTakenLiterally) {
     }
 }
 
+// A part of the name matches wherever it stands, the letters A-Z in either
+// case, wildcards and the escape character only as themselves.
+TEST_F(StockSearch, NamePartIgnoresTheCaseOfLatinLetters) {
+    const struct {
+        const char *table, *column, *zsh, *name;
+    } items[] = {
+        {"gj", "mc", "G1", "Ring 玉坠"}, {"gj", "mc", "G2", "GOLD RING"}, {"gj", "mc", "G3", "吊坠"},
+        {"gj", "mc", "G4", "Rung"},      {"xql", "bsmc", "X1", "ring蓝宝石"}, {"xql", "bsmc", "X2", "100%金"},
+        {"xql", "bsmc", "X3", "a\\b_c"},
+    };
+    for (const auto& i : items)
+        ASSERT_TRUE(test::insertRow(sqlca(), i.table, {{"zsh", Value(std::string(i.zsh))},
+                                                       {i.column, Value(std::string(i.name))}}));
+    ASSERT_EQ(sqlca().commit(), 0);
+    const struct {
+        const char* name;
+        std::set<std::string> expected;
+    } cases[] = {
+        {"ring", {"gj:G1", "gj:G2", "xql:X1"}},
+        {"RING", {"gj:G1", "gj:G2", "xql:X1"}},
+        {"rInG 玉", {"gj:G1"}},
+        {"gold", {"gj:G2"}},
+        {"坠", {"gj:G1", "gj:G3"}},
+        {"R_ng", {}},
+        {"%", {"xql:X2"}},
+        {"\\b_", {"xql:X3"}},
+        {"B_C", {"xql:X3"}},
+    };
+    for (const auto& c : cases) {
+        model::SearchCriteria criteria;
+        criteria.name = c.name;
+        EXPECT_EQ(found(criteria), c.expected) << c.name;
+    }
+}
+
 TEST_F(StockSearch, SearchesUseTheIndexesOfBothTables) {
     Transaction& tx = sqlca();
-    const bool postgres = test::driver() == test::Driver::PostgreSQL;
     auto criteria = [](const char* number, bool startsWith, const char* from) {
         model::SearchCriteria c;
         c.certificate = number;
@@ -78,27 +112,31 @@ TEST_F(StockSearch, SearchesUseTheIndexesOfBothTables) {
     };
     const struct {
         model::SearchCriteria criteria;
-        const char *gjIndex, *xqlIndex;  // on SQLite; PostgreSQL names its key indexes *_pkey
+        const char* index;  // the index both tables are searched by, when not their key's
     } cases[] = {
-        {criteria("ZS0001", true, ""), "sqlite_autoindex_gj_1", "sqlite_autoindex_xql_1"},
-        {criteria("ZS0001", false, ""), "sqlite_autoindex_gj_1", "sqlite_autoindex_xql_1"},
-        {criteria("", false, "2024-03-01"), "gj_jyrq", "xql_jyrq"},
+        {criteria("ZS0001", true, ""), nullptr},
+        {criteria("ZS0001", false, ""), nullptr},
+        {criteria("", false, "2024-03-01"), "_jyrq"},
     };
     for (const auto& c : cases) {
-        if (postgres) ASSERT_EQ(tx.execute("SET enable_seqscan = off"), 0) << tx.sqlerrtext;
         const engine::Query q = model::searchQuery(c.criteria, tx.dialect());
-        auto st = tx.prepare((postgres ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + q.sql);
-        ASSERT_EQ(st->execute(q.types, q.params), 0) << tx.sqlerrtext;
-        std::string plan;
-        while (st->fetch()) plan += st->text(postgres ? 1 : 4).value_or("") + "\n";
-        st->closeCursor();
-        const std::string gj = postgres && c.gjIndex[0] == 's' ? "gj_pkey" : c.gjIndex;
-        const std::string xql = postgres && c.xqlIndex[0] == 's' ? "xql_pkey" : c.xqlIndex;
-        EXPECT_NE(plan.find(gj), std::string::npos) << q.sql << "\n" << plan;
-        EXPECT_NE(plan.find(xql), std::string::npos) << q.sql << "\n" << plan;
-        // Neither table is read whole.
-        EXPECT_EQ(plan.find(postgres ? "Seq Scan" : "SCAN gj\n"), std::string::npos) << plan;
-        EXPECT_EQ(plan.find(postgres ? "Seq Scan" : "SCAN xql\n"), std::string::npos) << plan;
+        const std::vector<std::string> plan = test::queryPlan(tx, q.sql, q.types, q.params);
+        std::string steps;
+        for (const auto& step : plan) steps += step + "\n";
+        // Neither table is read whole: each is searched through an index.
+        for (const std::string table : {"gj", "xql"}) {
+            EXPECT_FALSE(test::readsWhole(tx, plan, table)) << table << ": " << q.sql << "\n" << steps;
+            if (c.index) {
+                EXPECT_NE(steps.find(table + c.index), std::string::npos) << q.sql << "\n" << steps;
+            }
+        }
         ASSERT_EQ(tx.rollback(), 0);
     }
+    // A part of a name can only be looked for row by row: the plan says so.
+    model::SearchCriteria byName;
+    byName.name = "坠";
+    const engine::Query q = model::searchQuery(byName, tx.dialect());
+    const std::vector<std::string> plan = test::queryPlan(tx, q.sql, q.types, q.params);
+    for (const std::string table : {"gj", "xql"}) EXPECT_TRUE(test::readsWhole(tx, plan, table)) << table;
+    ASSERT_EQ(tx.rollback(), 0);
 }

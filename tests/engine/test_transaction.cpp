@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/messages/problem_text.h"
 #include "model/schema.h"
 #include "tests/support/testdb.h"
@@ -66,10 +68,12 @@ TEST_F(TransactionTest, DuplicateKeyIsAnErrorWithTheDriversText) {
     ASSERT_EQ(tx.execute(kInsert, kInsertTypes, row), 0);
     EXPECT_EQ(tx.execute(kInsert, kInsertTypes, row), -1);
     EXPECT_EQ(tx.sqlcode, -1);
-    if (test::driver() == test::Driver::SQLite)
-        EXPECT_NE(tx.sqlerrtext.find("UNIQUE constraint failed: xql.zsh"), std::string::npos) << tx.sqlerrtext;
-    else
-        EXPECT_EQ(tx.sqlstate, "23505") << tx.sqlerrtext;
+    EXPECT_FALSE(tx.sqlerrtext.empty());
+    EXPECT_TRUE(tx.dialect().isDuplicateKey(tx.lastError())) << tx.sqlstate << " " << tx.sqlerrtext;
+    tx.rollback();
+    // Another failure is not taken for a duplicate key.
+    EXPECT_EQ(tx.execute("INSERT INTO xql (no_such_column) VALUES ('x')"), -1);
+    EXPECT_FALSE(tx.dialect().isDuplicateKey(tx.lastError())) << tx.sqlstate << " " << tx.sqlerrtext;
     tx.rollback();
 }
 
@@ -94,18 +98,26 @@ TEST_F(TransactionTest, RollbackUndoes) {
 }
 
 // The dialect comes from the driver's DBMS name; a DBMS without one gets a
-// message of its own instead of another database's SQL.
+// message of its own, naming the databases that are supported.
 TEST_F(TransactionTest, DialectFollowsTheDbmsAndAnUnsupportedOneIsNamed) {
-    EXPECT_STREQ(sqlca().dialect().name(),
-                 test::driver() == test::Driver::PostgreSQL ? "PostgreSQL" : "SQLite");
+    char dbms[128] = {0};
+    SQLSMALLINT length = 0;
+    ASSERT_TRUE(SQL_SUCCEEDED(SQLGetInfo(tx.handle(), SQL_DBMS_NAME, dbms, sizeof dbms, &length)));
+    EXPECT_STREQ(tx.dialect().name(), dbms);
+    EXPECT_EQ(dialectFor(dbms), &tx.dialect());
     EXPECT_EQ(dialectFor("MySQL"), nullptr);
     EXPECT_EQ(dialectFor(""), nullptr);
     const std::string text = messages::unsupportedDbmsText("MySQL");
     EXPECT_NE(text.find("MySQL"), std::string::npos);
     EXPECT_NE(text.find("不受本程序支持"), std::string::npos);
-    // The session is set up once, and kept by the commits and rollbacks that follow.
-    if (test::driver() == test::Driver::PostgreSQL) {
-        ASSERT_EQ(tx.rollback(), 0);
-        EXPECT_EQ(scalar("SHOW jit"), "off");
+    const std::vector<std::string> supported = supportedDbmsNames();
+    EXPECT_NE(std::find(supported.begin(), supported.end(), dbms), supported.end());
+    for (const std::string& name : supported) {
+        EXPECT_NE(dialectFor(name), nullptr) << name;
+        EXPECT_NE(text.find(name), std::string::npos) << text;
     }
+    // The session is set up once, and kept by the commits and rollbacks that follow.
+    ASSERT_EQ(tx.rollback(), 0);
+    for (const Dialect::SessionSetting& setting : tx.dialect().sessionSettings())
+        EXPECT_EQ(scalar(setting.query), setting.value) << setting.statement;
 }

@@ -148,7 +148,7 @@ class DatabaseFilesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() {
-        if (test::driver() != test::Driver::SQLite) QSKIP("file locks and file replacement are SQLite's");
+        if (!test::dialect().databaseIsLocalFile()) QSKIP("file locks and file replacement belong to a database file");
         QStandardPaths::setTestModeEnabled(true);
     }
 

@@ -28,7 +28,7 @@ long long count(const std::string& sql) {
     return std::stoll(st->text(1).value_or("0"));
 }
 
-// On PostgreSQL: the server ends this session when a row with `value` reaches the trigger.
+// On a server (PostgreSQL's SQL): the server ends this session when a row with `value` reaches the trigger.
 void cutConnectionOn(const std::string& when, const std::string& event) {
     Transaction admin;
     test::connectOther(admin);
@@ -57,7 +57,7 @@ private slots:
     }
 
     void receptionSaveWhenTheServerGoesAway() {
-        if (test::driver() != test::Driver::PostgreSQL) QSKIP("the server ends the session on PostgreSQL");
+        if (test::dialect().databaseIsLocalFile()) QSKIP("only a server ends a session");
         test::connectFresh();
         cutConnectionOn("NEW.zsh = 'CUT'", "INSERT");
         test::ScriptedDialogs dialogs;
@@ -84,7 +84,7 @@ private slots:
     }
 
     void gridSaveWhenTheServerGoesAway() {
-        if (test::driver() != test::Driver::PostgreSQL) QSKIP("the server ends the session on PostgreSQL");
+        if (test::dialect().databaseIsLocalFile()) QSKIP("only a server ends a session");
         test::connectFresh();
         for (const char* zsh : {"B1", "B2", "B3"})
             sqlca().execute("INSERT INTO xql (zsh, zl, jyrq, sc) VALUES (?, 1.5, '2024-03-07 10:00:00', '未售出')",
@@ -111,7 +111,7 @@ private slots:
     }
 
     void receptionSaveWhileAnotherProgramLocksTheFile() {
-        if (test::driver() != test::Driver::SQLite) QSKIP("file locks are SQLite's");
+        if (!test::dialect().databaseIsLocalFile()) QSKIP("file locks belong to a database file");
         test::connectFresh();
         test::ScriptedDialogs dialogs;
         auto* w = new win_zsjs();

@@ -93,7 +93,7 @@ QString runToTheEnd(const QStringList& args) {
 }
 
 bool integrityOk() {
-    if (test::driver() != test::Driver::SQLite) return true;
+    if (!test::dialect().databaseIsLocalFile()) return true;  // a server keeps its own files whole
     const auto rows = query("PRAGMA integrity_check");
     return rows.size() == 1 && rows[0][0] == std::optional<std::string>("ok");
 }

@@ -84,7 +84,7 @@ private slots:
     }
 
     void pressesElsewhereWaitForASaveThatSucceeds() {
-        const long rows = driver() == Driver::PostgreSQL ? 20000 : 60000;
+        const long rows = test::dialect().databaseIsLocalFile() ? 60000 : 20000;
         seedItems(rows);
         f.openWindow();
         f.fetch("2024-03-07", "2024-03-07");
@@ -107,7 +107,7 @@ private slots:
     }
 
     void aSaveRefusedForAConflictWritesNothingWhateverIsPressedMeanwhile() {
-        const long rows = driver() == Driver::PostgreSQL ? 20000 : 60000;
+        const long rows = test::dialect().databaseIsLocalFile() ? 60000 : 20000;
         seedItems(rows);
         f.openWindow();
         f.fetch("2024-03-07", "2024-03-07");

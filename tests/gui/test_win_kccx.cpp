@@ -154,7 +154,7 @@ private slots:
 
     // The server ended the session between two searches: the next one connects afresh.
     void searchAfterTheServerDroppedTheConnection() {
-        if (test::driver() != test::Driver::PostgreSQL) QSKIP("the server ends the session on PostgreSQL");
+        if (test::dialect().databaseIsLocalFile()) QSKIP("only a server ends a session");
         auto st = sqlca().prepare("SELECT pg_backend_pid()");
         QVERIFY(st->execute() == 0 && st->fetch());
         const std::string pid = st->text(1).value_or("");

@@ -297,8 +297,8 @@ private slots:
     // The progress dialog of a long save cancels it between rows: the rows
     // before are stored and committed, the message says where it stopped.
     void cancellingTheSaveKeepsWhatWasStored() {
-        // Enough rows for the dialog to show on each driver (SQLite commits faster).
-        const int rows = test::driver() == test::Driver::SQLite ? 30000 : 5000;
+        // Enough rows for the dialog to show on each database (a local file commits faster).
+        const int rows = test::dialect().databaseIsLocalFile() ? 30000 : 5000;
         std::vector<std::string> lines;
         for (int i = 1; i <= rows; ++i) lines.push_back(diamond("C" + std::to_string(10000 + i), "天然钻石", "0.5", "镶嵌"));
         receive(test::writeCertificateFile("cancel", "zs.txt", lines));

@@ -50,7 +50,7 @@ class WorkstationsTest : public QObject {
     Q_OBJECT
 private slots:
     void fourWorkstationsReceiveAndSupplementTogether() {
-        if (test::driver() != test::Driver::PostgreSQL) QSKIP("several workstations share a PostgreSQL server");
+        if (test::dialect().databaseIsLocalFile()) QSKIP("several workstations share a database server");
         test::connectFresh();
         sqlca().disconnect();
 

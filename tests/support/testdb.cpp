@@ -120,6 +120,38 @@ void connectFresh() {
     if (model::createMissingTables(tx) != 0) throw std::runtime_error("schema failed: " + tx.sqlerrtext);
 }
 
+const Dialect& dialect() {
+    if (sqlca().connected()) return sqlca().dialect();
+    static const Dialect* const found = [] {
+        if (!iniWritten()) freshDatabase();
+        Transaction probe;
+        probe.autocommit = true;
+        probe.dbparm = connectParams();
+        if (probe.connect() != 0) throw std::runtime_error("connect failed: " + probe.sqlerrtext);
+        return &probe.dialect();  // the dialects outlive every connection
+    }();
+    return *found;
+}
+
+std::vector<std::string> queryPlan(Transaction& tx, const std::string& query, const std::vector<ColumnType>& types,
+                                   const std::vector<Value>& params) {
+    const std::vector<std::string> statements = tx.dialect().planStatements(query);
+    for (size_t i = 0; i + 1 < statements.size(); ++i)
+        if (tx.execute(statements[i]) != 0) throw std::runtime_error(statements[i] + ": " + tx.sqlerrtext);
+    auto st = tx.prepare(statements.back());
+    if (st->execute(types, params) != 0) throw std::runtime_error(statements.back() + ": " + tx.sqlerrtext);
+    std::vector<std::string> steps;
+    while (st->fetch()) steps.push_back(st->text(st->columnCount()).value_or(""));
+    st->closeCursor();
+    return steps;
+}
+
+bool readsWhole(const Transaction& tx, const std::vector<std::string>& plan, const std::string& table) {
+    for (const std::string& step : plan)
+        if (tx.dialect().stepReadsWhole(step, table)) return true;
+    return false;
+}
+
 void connectOther(Transaction& tx) {
     tx.autocommit = false;
     tx.dbparm = connectParams();

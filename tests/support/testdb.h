@@ -12,9 +12,23 @@
 
 namespace vandra::test {
 
+// Which data source the fixture creates; tests ask dialect() what the
+// database does instead.
 enum class Driver { SQLite, PostgreSQL };
 Driver driver();
 const char* driverName();
+
+// The dialect of the database behind `ormul`, as the program picks it at
+// connect: sqlca's while it is connected, otherwise that of a connection of
+// its own, made once per process (when no other connection is open, so that
+// it disturbs no SQLite locks).
+const Dialect& dialect();
+
+// The steps of the plan by which tx's database would carry out `query`
+// (Dialect::planStatements), and whether one of them reads `table` whole.
+std::vector<std::string> queryPlan(Transaction& tx, const std::string& query,
+                                   const std::vector<ColumnType>& types = {}, const std::vector<Value>& params = {});
+bool readsWhole(const Transaction& tx, const std::vector<std::string>& plan, const std::string& table);
 
 // The connect parameters the program uses.
 std::string connectParams();
