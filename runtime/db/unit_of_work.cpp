@@ -16,11 +16,13 @@ ConnectionClaim::ConnectionClaim(Transaction& tx, std::string what) : tx_(tx), w
 }
 
 bool ConnectionClaim::connectAfresh() {
-    if (triedReconnect_ || tx_.connectString().empty()) return false;
-    triedReconnect_ = true;
+    if (connectFailed_ || tx_.connectString().empty()) return false;
     const DbError why = tx_.lastError();
     tx_.disconnect();
-    if (tx_.connect() != 0) return false;
+    if (tx_.connect() != 0) {
+        connectFailed_ = true;  // the server is not there: the rest of this work is not held up again
+        return false;
+    }
     if (!why.text.empty()) tx_.record(DbStatus::failed(why));  // the failure that led here stays readable
     reconnected_ = true;
     return true;

@@ -14,8 +14,8 @@
 // A claim that finds no connection, or one dropped by the server, connects
 // afresh before the work starts; work that fails because the connection went
 // meanwhile can ask the claim to reconnect (recoverConnection) and try once
-// more. A claim connects afresh at most once: one action never loops on a
-// server that is down.
+// more. Once connecting has failed the claim does not try again: one action
+// never waits on a server that is down more than once.
 #include <optional>
 #include <string>
 
@@ -40,7 +40,7 @@ public:
 
     // After a failure: when the connection is gone (or was never made),
     // connects afresh and returns true (the work may be tried once more);
-    // false otherwise, or when this claim has already tried.
+    // false otherwise, or when connecting has failed once under this claim.
     bool recoverConnection();
     // Whether this claim has connected afresh, at its start or since.
     bool reconnected() const { return reconnected_; }
@@ -52,7 +52,7 @@ private:
     std::string what_, heldBy_;
     bool held_ = false;
     bool reconnected_ = false;
-    bool triedReconnect_ = false;
+    bool connectFailed_ = false;
 };
 
 class UnitOfWork {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "runtime/messages/problem_text.h"
 #include "runtime/engine/dataview.h"
 #include "tests/support/problems.h"
 #include "tests/support/testdb.h"
@@ -180,8 +181,8 @@ TEST_F(SaveBatchesTest, StatementRefusedInsideABatchNamesItsRow) {
     const auto before = stored();
     for (int i = 1; i <= kRows; ++i) ASSERT_EQ(ds.setitem(i, "jg", dec(i == 800 ? "13.13" : "1")), 1);
     EXPECT_EQ(ds.update(), -1);
-    EXPECT_EQ(test::errorOf(ds).rfind("第800行（证书号 B0800）存盘失败：", 0), 0u) << test::errorOf(ds);
-    EXPECT_NE(test::errorOf(ds).find("price refused"), std::string::npos) << test::errorOf(ds);
+    EXPECT_EQ(test::errorOf(ds).rfind("第800行（证书号 B0800）存盘失败。", 0), 0u) << test::errorOf(ds);
+    EXPECT_NE(messages::problemDetails(ds.lastProblem()).find("price refused"), std::string::npos) << test::errorOf(ds);
     ASSERT_EQ(tx.rollback(), 0);
     EXPECT_EQ(stored(), before);
     EXPECT_TRUE(ds.isModified(800));
