@@ -455,7 +455,7 @@ TEST_F(DataViewTest, DecimalCellsChangeOnlyForADifferentValue) {
         cells += c.changes;
         EXPECT_EQ(heard.cells, cells) << asText(c.value).value_or("null");
         EXPECT_EQ(ds.isModified(1, c.column), c.changes || ds.originalItem(1, c.column) != ds.item(1, c.column));
-        if (!c.changes) EXPECT_EQ(ds.item(1, c.column), before);
+        if (!c.changes) { EXPECT_EQ(ds.item(1, c.column), before); }
     }
     EXPECT_EQ(heard.totals, 2);  // jg to null and to 2.5
     EXPECT_EQ(ds.originalItem(1, xs), dec("1.8"));

@@ -25,11 +25,11 @@ void expectResult(const PriceResult& r, const char* jg, const char* sj, const ch
     for (int i = 0; i < 3; ++i) {
         const auto& [got, want] = checks[i];
         EXPECT_EQ(got->has_value(), *want != '\0') << name << " " << columns[i] << " = " << show(*got);
-        if (*got && *want) EXPECT_EQ(**got, *N(want)) << name << " " << columns[i] << " = " << show(*got);
+        if (*got && *want) { EXPECT_EQ(**got, *N(want)) << name << " " << columns[i] << " = " << show(*got); }
     }
     // The price and the selling price never carry more than two places.
     for (const NDecimal* v : {&r.jg, &r.sj})
-        if (*v) EXPECT_LE((*v)->normalized().scale(), 2) << name;
+        if (*v) { EXPECT_LE((*v)->normalized().scale(), 2) << name; }
 }
 
 struct PendantCase {

@@ -91,14 +91,14 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
         const std::string zsh = certificate(i);
         std::string bsmc = "宝石" + std::to_string(i), jg = i % 3 == 0 ? "null" : std::to_string(i), xs = "null",
                     jhsj = "null";
-        if (i % 2 == 0) ASSERT_EQ(ds.setitem(i, "xs", dec(xs = "1.8")), 1);      // null to a value
-        if (i % 3 == 0) ASSERT_EQ(ds.setitem(i, "jg", dec(jg = std::to_string(i) + ".5")), 1);
+        if (i % 2 == 0) { ASSERT_EQ(ds.setitem(i, "xs", dec(xs = "1.8")), 1); }      // null to a value
+        if (i % 3 == 0) { ASSERT_EQ(ds.setitem(i, "jg", dec(jg = std::to_string(i) + ".5")), 1); }
         if (i % 5 == 1 && i % 3 != 0) {  // a value to null
             jg = "null";
             ASSERT_EQ(ds.setitem(i, "jg", Value()), 1);
         }
-        if (i % 7 == 0) ASSERT_EQ(ds.setitem(i, "bsmc", text(bsmc = "改" + std::to_string(i))), 1);
-        if (i % 11 == 0) ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse(jhsj = "2024-04-30 08:00:00"))), 1);
+        if (i % 7 == 0) { ASSERT_EQ(ds.setitem(i, "bsmc", text(bsmc = "改" + std::to_string(i))), 1); }
+        if (i % 11 == 0) { ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse(jhsj = "2024-04-30 08:00:00"))), 1); }
         expected[zsh] = bsmc + "|" + jg + "|" + xs + "|" + jhsj;
     }
     // A chain of keys in the same save: B0001 becomes B9999, B0002 takes B0001.
@@ -116,7 +116,7 @@ TEST_F(SaveBatchesTest, ManyRowsWithMixedColumnsAndNullsAreWrittenExactly) {
     ds.resetupdate();
     for (int i = 1; i <= kRows; ++i) {
         ASSERT_EQ(ds.setitem(i, "xs", dec("2")), 1);
-        if (i % 11 == 0) ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse("2024-05-02 09:30:00"))), 1);
+        if (i % 11 == 0) { ASSERT_EQ(ds.setitem(i, "jhsj", Value(*DateTime::parse("2024-05-02 09:30:00"))), 1); }
     }
     ASSERT_EQ(ds.update(), 1) << test::errorOf(ds);
     ASSERT_EQ(tx.commit(), 0);
