@@ -118,6 +118,9 @@ private slots:
             {Pmmc, {{"pm", "戒指"}}, QStringLiteral("第4行与第2行重复：戒指")},
             {Pmmc, {}, QStringLiteral("第4行的品名不能为空。")},
             {Pmmc, {{"pm", "   "}}, QStringLiteral("第4行的品名不能为空。")},
+            {Pmmc, {{"pm", "\t"}}, QStringLiteral("第4行的品名不能为空。")},
+            {Pmmc, {{"pm", "\u3000\u3000"}}, QStringLiteral("第4行的品名不能为空。")},  // full-width spaces
+            {Pmmc, {{"pm", "戒指 "}}, QStringLiteral("第4行与第2行重复：戒指")},  // the same key once trimmed
             {Sccj, {{"cm", "周氏金行"}, {"cz", "深圳水贝"}, {"cd", "深圳"}}, QStringLiteral("第4行与第1行重复：周氏金行，深圳水贝，深圳")},
             {Sccj, {{"cm", "新厂"}, {"cd", "浙江"}}, QStringLiteral("第4行的厂址不能为空。")},
             {Jxs, {{"mc", "甲经销商"}}, QStringLiteral("第3行的地址不能为空。")},
@@ -138,6 +141,29 @@ private slots:
         }
         QCOMPARE(queried("SELECT COUNT(*) FROM pmmc"), QStringList({"3"}));
         QCOMPARE(queried("SELECT COUNT(*) FROM sccj"), QStringList({"3"}));
+    }
+
+    // Keys are stored trimmed; two keys swapped in one save would collide
+    // inside it: refused, naming the rows, not blamed on another workstation.
+    void keysAreTrimmedAndASwapIsRefused() {
+        choose(Pmmc);
+        set(addRow(), "pm", "\u3000耳环\t");
+        click(w, "saveButton");
+        QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
+        QVERIFY(queried("SELECT pm FROM pmmc").contains(QStringLiteral("耳环")));
+
+        const long ring = rowOf("pm", "戒指"), chain = rowOf("pm", "项链");
+        set(ring, "pm", "项链");
+        set(chain, "pm", "戒指");
+        click(w, "saveButton");
+        QCOMPARE(int(dialogs->messages.size()), 1);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("第") + QString::number(std::min(ring, chain)) +
+                                          QStringLiteral("行改成的")),
+                 qPrintable(lastMessage()));
+        QVERIFY(!lastMessage().contains(QStringLiteral("其他工作站")));
+        QCOMPARE(queried("SELECT pm FROM pmmc ORDER BY pm"),
+                 QStringList({QStringLiteral("戒指"), QStringLiteral("手镯"), QStringLiteral("耳环"), QStringLiteral("项链")}));
+        QCOMPARE(dw()->modifiedCount(), 2L);
     }
 
     void aChangeFromAnotherWorkstationFailsTheWholeSave() {
