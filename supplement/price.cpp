@@ -165,4 +165,67 @@ ComputeOutcome computeInlaidRows(engine::DataView& dw, const RowProgress& progre
     return computeRows(dw, dw.rowcount(), kInlaidInputs, &readInlaid, &inlaidPrice, progress);
 }
 
+namespace {
+
+bool isInlaid(const engine::DataView& dw) { return dw.hasDefinition() && dw.def().columnIndex("shz") >= 0; }
+
+bool weighs(const NDecimal& weight) { return weight && !weight->isZero(); }
+
+bool sameResult(const NDecimal& stored, const NDecimal& computed) {
+    return stored.has_value() == computed.has_value() && (!stored || *stored == *computed);
+}
+
+// The results the row holds against what a pass would store for it now.
+template <class Inputs>
+bool resultsCurrent(const engine::DataView& dw, long row, const Columns& inputs, const Columns& results,
+                    void (*read)(const engine::DataView&, long, const Columns&, Inputs&),
+                    PriceResult (*price)(const Inputs&)) {
+    Inputs in;
+    read(dw, row, inputs, in);
+    PriceResult now;
+    try {
+        now = price(in);
+    } catch (const DecimalOverflow&) {
+        return false;
+    }
+    const NDecimal* computed[] = {&now.jg, &now.sj, &now.sy};
+    for (size_t i = 0; i < 3; ++i)
+        if (results[i].index >= 0 && !sameResult(dw.getitemdecimal(row, results[i]), *computed[i])) return false;
+    return true;
+}
+
+bool inputsChanged(const engine::DataView& dw, long row, const Columns& inputs) {
+    for (const engine::ColumnIndex& c : inputs)
+        if (c.index >= 0 && dw.isModified(row, c)) return true;
+    return false;
+}
+
+}  // namespace
+
+MissingInputs rowsMissingPriceInputs(const engine::DataView& dw) {
+    MissingInputs missing;
+    const bool inlaid = isInlaid(dw);
+    for (long row = 1; row <= dw.rowcount(); ++row) {
+        if (inlaid && weighs(dw.getitemdecimal(row, "shz")) && !dw.getitemdecimal(row, "shj"))
+            missing.stonePrice.push_back(row);
+        if (weighs(dw.getitemdecimal(row, "zl")) && !dw.getitemdecimal(row, "jj")) missing.goldPrice.push_back(row);
+    }
+    return missing;
+}
+
+std::vector<long> rowsNotRecomputed(const engine::DataView& dw) {
+    std::vector<long> stale;
+    if (!dw.hasDefinition()) return stale;
+    const bool inlaid = isInlaid(dw);
+    const Columns inputs = columnsOf(dw, inlaid ? kInlaidInputs : kPendantInputs);
+    const Columns results = columnsOf(dw, {kResults[0], kResults[1], kResults[2]});
+    for (long row = 1; row <= dw.rowcount(); ++row) {
+        if (!inputsChanged(dw, row, inputs)) continue;
+        const bool current = inlaid ? resultsCurrent(dw, row, inputs, results, &readInlaid, &inlaidPrice)
+                                    : resultsCurrent(dw, row, inputs, results, &readPendant, &pendantPrice);
+        if (!current) stale.push_back(row);
+    }
+    return stale;
+}
+
 }  // namespace vandra::supplement

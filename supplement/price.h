@@ -5,6 +5,7 @@
 // leave the profit unrounded.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/values/decimal.h"
 
@@ -55,5 +56,19 @@ using RowProgress = std::function<bool(long done)>;
 // so a compute changes the grid whole or not at all.
 ComputeOutcome computePendantRows(engine::DataView& dw, const RowProgress& progress = {});
 ComputeOutcome computeInlaidRows(engine::DataView& dw, const RowProgress& progress = {});
+
+// Rows (from 1) a compute pass would price from a missing input: a stone
+// weight without a stone price (inlaid items), a gold weight without a gold
+// purchase price.
+struct MissingInputs {
+    std::vector<long> stonePrice, goldPrice;
+    bool empty() const { return stonePrice.empty() && goldPrice.empty(); }
+};
+MissingInputs rowsMissingPriceInputs(const engine::DataView& dw);
+
+// Rows (from 1) whose price inputs were changed since they were read and
+// whose price, selling price or profit is not what a compute pass would give
+// now: changed after their last computation.
+std::vector<long> rowsNotRecomputed(const engine::DataView& dw);
 
 }  // namespace vandra::supplement

@@ -56,6 +56,16 @@ private:
 
 QString failureText(const engine::DataView& dw) { return ui::Failure::of(dw).why; }
 
+// "第3、5行": at most ten rows named, the rest counted.
+QString rowList(const std::vector<long>& rows) {
+    constexpr size_t kNamed = 10;
+    QStringList named;
+    for (size_t i = 0; i < rows.size() && i < kNamed; ++i) named << number(rows[i]);
+    QString text = QStringLiteral("第") + named.join(QStringLiteral("、")) + QStringLiteral("行");
+    if (rows.size() > kNamed) text += QStringLiteral("等") + number(long(rows.size())) + QStringLiteral("行");
+    return text;
+}
+
 }  // namespace
 
 void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
@@ -149,7 +159,24 @@ void SupplementWindow::replaceColumn(const std::string& column, const Value& thb
     undo_ = std::move(before);
 }
 
+bool SupplementWindow::mayComputeWithMissingInputs() {
+    const MissingInputs missing = rowsMissingPriceInputs(dw_1->view());
+    if (missing.empty()) return true;
+    QStringList parts;
+    if (!missing.stonePrice.empty()) parts << rowList(missing.stonePrice) + QStringLiteral("缺少石价");
+    if (!missing.goldPrice.empty()) parts << rowList(missing.goldPrice) + QStringLiteral("缺少金进价");
+    return ui::ask(this, parts.join(QStringLiteral("，")) + QStringLiteral("，仍要计算吗？"));
+}
+
+bool SupplementWindow::maySaveUncomputedRows() {
+    const std::vector<long> stale = rowsNotRecomputed(dw_1->view());
+    if (stale.empty()) return true;
+    return ui::ask(this, QStringLiteral("有") + number(long(stale.size())) +
+                             QStringLiteral("行修改后尚未重新计算，仍要存盘吗？"));
+}
+
 void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, const RowProgress&)) {
+    if (!mayComputeWithMissingInputs()) return;
     auto before = dw_1->view().snapshot();
     Working working(working_);
     ui::Progress progress(this, QStringLiteral("正在计算…"), dw_1->rowcount());
@@ -194,6 +221,7 @@ void SupplementWindow::printTags() {
 }
 
 void SupplementWindow::saveRows() {
+    if (!maySaveUncomputedRows()) return;
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString reconnected;

@@ -103,6 +103,10 @@ protected:
     ui::DataGrid* dw_1 = nullptr;
 
 private:
+    // Asked before a compute that would price rows from a missing input, and
+    // before a save of rows changed since their last computation; true to go on.
+    bool mayComputeWithMissingInputs();
+    bool maySaveUncomputedRows();
     void replaceColumn(const std::string& column, const Value& thbl);
     long fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range);
     bool saveOnce(ConnectionClaim& claim, long rows, ui::Failure& failure);

@@ -141,11 +141,12 @@ private slots:
         QCOMPARE(f.dialogs->questions.size(), size_t(2));
         QCOMPARE(f.dialogs->questions[0].text, QStringLiteral("有3行修改尚未存盘，放弃这些修改吗？"));
         QCOMPARE(f.dw()->modifiedCount(), 3L);  // kept
-        click(f.w, "cb_5");
+        click(f.w, "cb_5");  // fy changed without 计算: asked, answered 是
+        QCOMPARE(f.dialogs->questions.back().text, QStringLiteral("有3行修改后尚未重新计算，仍要存盘吗？"));
         QVERIFY(f.w->statusText().startsWith(QStringLiteral("已存盘3行，")));
         QVERIFY(f.dialogs->messages.empty());  // acknowledged without a message box
         QVERIFY(f.w->close());                 // nothing unsaved: closes without a question
-        QCOMPARE(f.dialogs->questions.size(), size_t(2));
+        QCOMPARE(f.dialogs->questions.size(), size_t(3));
     }
 
     void importedRowsNoSaveTriedAreAskedAboutBeforeClosing() {

@@ -164,6 +164,39 @@ private slots:
         QVERIFY(dialogs->messages.empty());
     }
 
+    // A price computed from a missing stone or gold price is asked about
+    // first; a save of rows changed after their computation is asked about
+    // (否 saves nothing); with neither, no question at all.
+    void missingInputsAndStalePricesAreAskedAbout() {
+        const Cells priced{{"jj", dec("300")}, {"zl", dec("5")}, {"shj", dec("1000")}, {"shz", dec("0.5")},
+                           {"xs", dec("1.5")}, {"zk", dec("1")}};
+        Cells noStonePrice = priced, noGoldPrice = priced;
+        noStonePrice.erase(noStonePrice.begin() + 2);
+        noGoldPrice.erase(noGoldPrice.begin());
+        QCOMPARE(seed("xql", {item("A1", "2024-03-01 10:00:00", priced), item("A2", "2024-03-01 10:00:00", noStonePrice),
+                              item("A3", "2024-03-01 10:00:00", noGoldPrice)}),
+                 QString());
+        openWindow();
+        fetch("2024-03-01", "2024-03-01");
+        dialogs->answers = {false};
+        click(w, "cb_4");
+        QCOMPARE(dialogs->questions.back().text, QStringLiteral("第2行缺少石价，第3行缺少金进价，仍要计算吗？"));
+        QCOMPARE(number(1, "jg"), QStringLiteral("(null)"));  // 否: nothing computed
+        click(w, "cb_4");  // 是
+        QCOMPARE(number(1, "jg"), QStringLiteral("3000"));
+        const size_t asked = dialogs->questions.size();
+        click(w, "cb_5");  // every changed row freshly computed: no question
+        QCOMPARE(dialogs->questions.size(), asked);
+        QVERIFY(w->statusText().startsWith(QStringLiteral("已存盘3行")));
+
+        QCOMPARE(dw()->setitem(1, "shz", dec("0.6")), 1);  // the stone weight changes after 计算
+        dialogs->answers = {false};
+        click(w, "cb_5");
+        QCOMPARE(dialogs->questions.back().text, QStringLiteral("有1行修改后尚未重新计算，仍要存盘吗？"));
+        QCOMPARE(storedNumber("xql", "A1", "shz"), QStringLiteral("0.5"));  // 否: nothing saved
+        QCOMPARE(dw()->modifiedCount(), 1L);
+    }
+
     // The inlaid price is NUMERIC(15,2): thirteen integer digits fit it, while
     // the selling price (NUMERIC(15,4)) holds eleven; compute checks each
     // result against its own column and stores nothing when one does not fit.
