@@ -23,16 +23,16 @@ bool application::open(const std::string& /*commandline: not read*/) {
     tx.autocommit = false;
     tx.dbparm = "ConnectString='DSN=ormul;UID=dba;PWD=73461'";
     tx.connect();
-    if (tx.sqlcode != 0) {
+    if (tx.sqlcode() != 0) {
         const std::string why =
-            tx.refusedDbms().empty() ? tx.sqlerrtext : messages::unsupportedDbmsText(tx.refusedDbms());
+            tx.refusedDbms().empty() ? tx.sqlerrtext() : messages::unsupportedDbmsText(tx.refusedDbms());
         ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(why));
         return false;
     }
     // An empty database gets its tables; existing ones are left alone.
     if (model::createMissingTables(tx) != 0) {
         ui::notice(nullptr,
-                       QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext));
+                       QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext()));
         return false;
     }
     ui::ref<win_main>().open();

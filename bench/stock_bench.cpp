@@ -32,7 +32,7 @@ bool splitOverBothTables() {
     const char* columns = "zsh, mc, pm, cl, zl, jj, jg, sj, sc, jyrq";
     if (sqlca().execute(std::string("INSERT INTO gj (") + columns + ") SELECT zsh, bsmc, pm, cl, zl, jj, jg, sj, sc, jyrq FROM xql WHERE " + even) != 0 ||
         sqlca().execute("DELETE FROM xql WHERE " + even) != 0 || sqlca().commit() != 0) {
-        std::fprintf(stderr, "split: %s\n", sqlca().sqlerrtext.c_str());
+        std::fprintf(stderr, "split: %s\n", sqlca().sqlerrtext().c_str());
         return false;
     }
     // The DELETE leaves half of xql's rows dead on PostgreSQL: cleared now, so

@@ -19,7 +19,7 @@ std::string joined(const std::vector<std::string>& names) {
 
 DbStatus run(Transaction& tx, const std::string& sql) {
     tx.prepare(sql)->execute();
-    return tx.sqlcode < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
+    return tx.sqlcode() < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
 }
 
 DbStatus createTable(Transaction& tx, const Table& t) {

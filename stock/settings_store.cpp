@@ -4,7 +4,7 @@ namespace vandra::stock {
 namespace {
 
 DbStatus status(Transaction& tx) {
-    return tx.sqlcode < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
+    return tx.sqlcode() < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ DbStatus firstValue(Transaction& tx, const std::string& sql, const std::vector<C
         value = st->text(1);
     }
     st->closeCursor();
-    return tx.sqlcode < 0 ? failed(tx) : DbStatus::done();
+    return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
 }
 
 // Whether the item table holds the number, and whether it is unsold there.

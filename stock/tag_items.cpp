@@ -83,7 +83,7 @@ DbStatus loadUnsoldItems(ConnectionClaim& claim, bool inlaid, const std::optiona
         if (inlaid) item.shz = number(st->text(6));
         items.push_back(std::move(item));
     }
-    if (tx.sqlcode < 0) return DbStatus::failed(tx.lastError());
+    if (tx.sqlcode() < 0) return DbStatus::failed(tx.lastError());
     st->closeCursor();
     return unit.commit();
 }

@@ -164,11 +164,8 @@ Transaction::Transaction() = default;
 Transaction::~Transaction() { disconnect(); }
 
 int Transaction::record(const DbStatus& status) {
-    sqlcode = status.code();
-    sqldbcode = status.error().native;
-    sqlstate = status.error().sqlstate;
-    sqlerrtext = status.error().text;
-    return int(sqlcode);
+    status_ = status;
+    return status_.code();
 }
 
 int Transaction::record(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) {
@@ -303,7 +300,7 @@ Statement* Transaction::cached(const std::string& sql) {
 int Transaction::execute(const std::string& sql, const std::vector<ColumnType>& types,
                          const std::vector<Value>& params) {
     Statement* st = cached(sql);
-    return st ? st->execute(types, params) : int(sqlcode);
+    return st ? st->execute(types, params) : int(sqlcode());
 }
 
 Transaction& sqlca() {

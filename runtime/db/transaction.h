@@ -91,13 +91,15 @@ public:
     // The driver says the server has gone (a driver that cannot tell: alive).
     bool connectionDead() const;
 
-    // Status of the last call: 0 ok, 100 not found, -1 error, with the
+    // Status of the last call: the one DbStatus, and what the windows'
+    // scripts test read from it: 0 ok, 100 not found, -1 error, with the
     // driver's SQLSTATE, native code and text.
-    long sqlcode = 0;
-    long sqldbcode = 0;
-    std::string sqlstate;
-    std::string sqlerrtext;
-    DbError lastError() const { return {sqlstate, sqldbcode, sqlerrtext}; }
+    const DbStatus& status() const { return status_; }
+    long sqlcode() const { return status_.code(); }
+    long sqldbcode() const { return status_.error().native; }
+    const std::string& sqlstate() const { return status_.error().sqlstate; }
+    const std::string& sqlerrtext() const { return status_.error().text; }
+    const DbError& lastError() const { return status_.error(); }
 
     std::unique_ptr<Statement> prepare(const std::string& sql);
     // The statement of that SQL text, prepared once on this connection; null
@@ -144,6 +146,7 @@ private:
     int refuse(const std::string& text);
     int open();
 
+    DbStatus status_;
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     const Dialect* dialect_ = nullptr;

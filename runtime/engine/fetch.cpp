@@ -157,14 +157,14 @@ bool readByCell(Transaction& tx, const Definition& def, const Query& query, RowB
     while (st->fetch()) {
         for (size_t c = 0; c < def.columns.size(); ++c) {
             auto text = st->text(int(c + 1));
-            if (tx.sqlcode < 0) return false;
+            if (tx.sqlcode() < 0) return false;
             if (text) addFetched(e, def.columns[c].type, *text);
             else e.addNull();
         }
         out.rows.push_back(StoredRow::placed(e.placeIn(out.arena), false));
         if (out.rows.size() % 256 == 0) report(progress, long(out.rows.size()), 0);
     }
-    if (tx.sqlcode < 0) return false;
+    if (tx.sqlcode() < 0) return false;
     tx.clearStatus();
     return true;
 }
@@ -176,9 +176,7 @@ long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>&
     out = {};
     if (arguments.size() != def.arguments.size()) {
         // ODBC's own state for a wrong number of parameters.
-        tx.sqlcode = -1;
-        tx.sqlstate = "07001";
-        tx.sqlerrtext = "wrong number of retrieval arguments";
+        tx.record(DbStatus::failed(DbError{"07001", 0, "wrong number of retrieval arguments"}));
         return -1;
     }
     return fetchQuery(tx, def, {selectSql(def, tx.dialect()), argumentTypes(def), arguments}, out, progress);

@@ -208,7 +208,7 @@ private:
                 break;
             found[i - 1] = true;
         }
-        const bool ok = tx_.sqlcode >= 0;
+        const bool ok = tx_.sqlcode() >= 0;
         st.closeCursor();
         return ok;
     }

@@ -30,12 +30,12 @@ struct DataViewTest : ::testing::Test {
         types.insert(types.begin(), {ColumnType::Text, ColumnType::DateTime});
         values.insert(values.begin(), {text(zsh), *jyrq ? when(jyrq) : Value()});
         const std::string sql = "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + marks + ")";
-        ASSERT_EQ(tx.execute(sql, types, values), 0) << tx.sqlerrtext;
+        ASSERT_EQ(tx.execute(sql, types, values), 0) << tx.sqlerrtext();
     }
 
     std::optional<std::string> scalar(Transaction& t, const std::string& sql, const char* zsh) {
         auto st = t.prepare(sql);
-        EXPECT_EQ(st->execute({ColumnType::Text}, {text(zsh)}), 0) << t.sqlerrtext;
+        EXPECT_EQ(st->execute({ColumnType::Text}, {text(zsh)}), 0) << t.sqlerrtext();
         if (!st->fetch()) return "（无此行）";
         auto v = st->text(1);
         st->closeCursor();
@@ -89,7 +89,7 @@ TEST_F(DataViewTest, RangeHoldsDateTimesOtherProgramsWrote) {
     };
     for (const auto& [zsh, jyrq] : rows)
         ASSERT_EQ(tx.execute("INSERT INTO gj (zsh, jyrq) VALUES ('" + std::string(zsh) + "', '" + jyrq + "')"), 0)
-            << jyrq << ": " << tx.sqlerrtext;
+            << jyrq << ": " << tx.sqlerrtext();
     ASSERT_EQ(tx.commit(), 0);
     DataStore ds("datawin_jk_gj");
     ASSERT_EQ(retrieveRange(ds, "2024-03-01 00:00:00", "2024-03-31 23:59:59"), 8) << test::errorOf(ds);
@@ -395,14 +395,14 @@ TEST_F(DataViewTest, FailedRetrieveKeepsTheRowsAndTheConnectionUsable) {
     ASSERT_EQ(tx.commit(), 0);
     DataStore inlaid("datawin_jk_xql");
     ASSERT_EQ(retrieveRange(inlaid, "2024-12-01", "2024-12-31"), 1);
-    ASSERT_EQ(tx.execute("DROP TABLE xql"), 0) << tx.sqlerrtext;
+    ASSERT_EQ(tx.execute("DROP TABLE xql"), 0) << tx.sqlerrtext();
     ASSERT_EQ(tx.commit(), 0);
 
     EXPECT_EQ(retrieveRange(inlaid, "2024-12-01", "2024-12-31"), -1);
     // The operator's words, and the driver's (naming the table) apart for the details part.
     EXPECT_EQ(test::errorOf(inlaid), "检索数据失败。");
     EXPECT_NE(messages::problemDetails(inlaid.lastProblem()).find("xql"), std::string::npos);
-    EXPECT_EQ(tx.sqlcode, -1);
+    EXPECT_EQ(tx.sqlcode(), -1);
     EXPECT_EQ(inlaid.rowcount(), 1);
     DataStore pendant("datawin_jk_gj");
     EXPECT_EQ(retrieveRange(pendant, "2024-12-01", "2024-12-31"), 0) << test::errorOf(pendant);

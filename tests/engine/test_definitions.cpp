@@ -85,7 +85,7 @@ TEST(Definitions, CodeTablesAreReadWithTheGridThatDropsThemDown) {
                          std::vector<ColumnType>(4, ColumnType::Text),
                          {std::string("金艺"), std::string("水贝"), std::string("深圳"), std::string("金艺牌")}),
               0)
-        << tx.sqlerrtext;
+        << tx.sqlerrtext();
     ASSERT_EQ(tx.execute("INSERT INTO clmc (mc, hl, jj) VALUES (?, ?, ?)",
                          {ColumnType::Text, ColumnType::Text, ColumnType::Decimal},
                          {std::string("黄金"), std::string("999"), *Decimal::parse("450.5")}),

@@ -41,7 +41,7 @@ struct SaveBatchesTest : ::testing::Test {
                                   i % 3 == 0 ? Value() : dec(std::to_string(i)),
                                   Value(DateTime(Date{2024, 5, 1}, Time{10, 0, 0}))}),
                       0)
-                << tx.sqlerrtext;
+                << tx.sqlerrtext();
         ASSERT_EQ(tx.commit(), 0);
     }
 
@@ -56,7 +56,7 @@ struct SaveBatchesTest : ::testing::Test {
     std::map<std::string, std::string> stored() {
         std::map<std::string, std::string> out;
         auto st = tx.prepare("SELECT zsh, bsmc, jg, xs, jhsj FROM xql");
-        EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext;
+        EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext();
         auto number = [](const std::optional<std::string>& s) {
             return s ? Decimal::parse(*s)->toPlainString() : std::string("null");
         };
@@ -145,7 +145,7 @@ TEST_F(SaveBatchesTest, RowChangedElsewhereInTheMiddleOfABatchFailsTheSave) {
         test::connectOther(other);
         std::vector<Value> values = c.values;
         values.push_back(text(zsh));
-        ASSERT_EQ(other.execute(c.sql, c.types, values), 0) << other.sqlerrtext;
+        ASSERT_EQ(other.execute(c.sql, c.types, values), 0) << other.sqlerrtext();
         ASSERT_EQ(other.commit(), 0);
         other.disconnect();
         if (c.after) expected[zsh] = expected[zsh].substr(0, expected[zsh].find('|') + 1) + c.after;
@@ -171,10 +171,10 @@ TEST_F(SaveBatchesTest, StatementRefusedInsideABatchNamesItsRow) {
                          "IF NEW.jg = 13.13 THEN RAISE EXCEPTION 'price refused'; END IF; RETURN NEW; END $$ "
                          "LANGUAGE plpgsql"),
               0)
-        << tx.sqlerrtext;
+        << tx.sqlerrtext();
     ASSERT_EQ(tx.execute("CREATE TRIGGER refuse_price BEFORE UPDATE ON xql FOR EACH ROW EXECUTE PROCEDURE refuse_price()"),
               0)
-        << tx.sqlerrtext;
+        << tx.sqlerrtext();
     ASSERT_EQ(tx.commit(), 0);
     DataStore ds("datawin_jk_xql");
     retrieve(ds);

@@ -15,7 +15,7 @@ namespace {
 // Column names of a table in stored order, as the database reports them.
 std::vector<std::string> storedColumns(Transaction& tx, const std::string& table) {
     auto st = tx.prepare("SELECT * FROM " + table + " WHERE 1 = 0");
-    EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext;
+    EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext();
     std::vector<std::string> names;
     for (int i = 1; i <= st->columnCount(); ++i) {
         SQLCHAR name[128];
@@ -57,7 +57,7 @@ TEST(Schema, ExistingTablesAreLeftAlone) {
     ASSERT_EQ(tx.execute("CREATE TABLE pmmc (pm VARCHAR(10) PRIMARY KEY, extra VARCHAR(5))"), 0);
     ASSERT_EQ(tx.execute("INSERT INTO pmmc (pm, extra) VALUES ('p', 'e')"), 0);
     ASSERT_EQ(tx.commit(), 0);
-    ASSERT_EQ(model::createMissingTables(tx), 0) << tx.sqlerrtext;
+    ASSERT_EQ(model::createMissingTables(tx), 0) << tx.sqlerrtext();
     EXPECT_EQ(storedColumns(tx, "pmmc"), (std::vector<std::string>{"pm", "extra"}));
     bool exists = false;
     EXPECT_TRUE(tableExists(tx, "xql", exists).ok() && exists);
@@ -80,7 +80,7 @@ TEST(Schema, CopiesStartedTogetherOnAnEmptyDatabaseAllCreateOrFindTheTables) {
     for (int i = 0; i < kCopies; ++i)
         threads.emplace_back([&, i] {
             results[size_t(i)] = model::createMissingTables(*copies[size_t(i)]);
-            texts[size_t(i)] = copies[size_t(i)]->sqlerrtext;
+            texts[size_t(i)] = copies[size_t(i)]->sqlerrtext();
         });
     for (auto& t : threads) t.join();
     for (int i = 0; i < kCopies; ++i) EXPECT_EQ(results[size_t(i)], 0) << texts[size_t(i)];

@@ -17,7 +17,7 @@ struct TransactionTest : ::testing::Test {
     std::optional<std::string> scalar(const std::string& sql, const std::vector<ColumnType>& types = {},
                                       const std::vector<Value>& params = {}) {
         auto st = tx.prepare(sql);
-        EXPECT_EQ(st->execute(types, params), 0) << tx.sqlerrtext;
+        EXPECT_EQ(st->execute(types, params), 0) << tx.sqlerrtext();
         EXPECT_TRUE(st->fetch());
         auto v = st->text(1);
         st->closeCursor();
@@ -36,7 +36,7 @@ TEST_F(TransactionTest, ChineseDecimalsAndTimestampsRoundTrip) {
                          {std::string("Z001"), std::string("红宝石"), *Decimal::parse("0.532"),
                           *DateTime::parse("2024-03-07 23:59:59")}),
               0)
-        << tx.sqlerrtext;
+        << tx.sqlerrtext();
     ASSERT_EQ(tx.commit(), 0);
     EXPECT_EQ(scalar("SELECT bsmc FROM xql WHERE zsh = ?", {ColumnType::Text}, {std::string("Z001")}), "红宝石");
     EXPECT_EQ(scalar("SELECT sc FROM xql"), "未售出");
@@ -57,7 +57,7 @@ TEST_F(TransactionTest, DecimalsKeepTheirDigits) {
                          {ColumnType::Text, ColumnType::Decimal, ColumnType::Decimal},
                          {std::string("G1"), *Decimal::parse("12345678901.1234"), *Decimal::parse("0.0001")}),
               0)
-        << tx.sqlerrtext;
+        << tx.sqlerrtext();
     EXPECT_EQ(Decimal::parse(*scalar("SELECT zl FROM gj")), *Decimal::parse("12345678901.1234"));
     EXPECT_EQ(Decimal::parse(*scalar("SELECT jg FROM gj")), *Decimal::parse("0.0001"));
     EXPECT_FALSE(scalar("SELECT fy FROM gj"));  // unset columns are NULL
@@ -67,13 +67,13 @@ TEST_F(TransactionTest, DuplicateKeyIsAnErrorWithTheDriversText) {
     const std::vector<Value> row = {std::string("D1"), std::string("x"), Value(), Value()};
     ASSERT_EQ(tx.execute(kInsert, kInsertTypes, row), 0);
     EXPECT_EQ(tx.execute(kInsert, kInsertTypes, row), -1);
-    EXPECT_EQ(tx.sqlcode, -1);
-    EXPECT_FALSE(tx.sqlerrtext.empty());
-    EXPECT_TRUE(tx.dialect().isDuplicateKey(tx.lastError())) << tx.sqlstate << " " << tx.sqlerrtext;
+    EXPECT_EQ(tx.sqlcode(), -1);
+    EXPECT_FALSE(tx.sqlerrtext().empty());
+    EXPECT_TRUE(tx.dialect().isDuplicateKey(tx.lastError())) << tx.sqlstate() << " " << tx.sqlerrtext();
     tx.rollback();
     // Another failure is not taken for a duplicate key.
     EXPECT_EQ(tx.execute("INSERT INTO xql (no_such_column) VALUES ('x')"), -1);
-    EXPECT_FALSE(tx.dialect().isDuplicateKey(tx.lastError())) << tx.sqlstate << " " << tx.sqlerrtext;
+    EXPECT_FALSE(tx.dialect().isDuplicateKey(tx.lastError())) << tx.sqlstate() << " " << tx.sqlerrtext();
     tx.rollback();
 }
 
@@ -86,7 +86,7 @@ TEST_F(TransactionTest, UpdateThatMatchesNothingIsNotFound) {
 TEST_F(TransactionTest, RepeatedConnectKeepsTheConnection) {
     ASSERT_EQ(tx.execute(kInsert, kInsertTypes, {std::string("C1"), Value(), Value(), Value()}), 0);
     EXPECT_EQ(tx.connect(), 0);
-    EXPECT_EQ(tx.sqlcode, 0);
+    EXPECT_EQ(tx.sqlcode(), 0);
     ASSERT_EQ(tx.commit(), 0);  // the uncommitted insert survived the second CONNECT
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM xql"), "1");
 }

@@ -21,7 +21,7 @@ std::vector<std::string> column(const std::string& sql) {
     test::connectOther(tx);
     auto st = tx.prepare(sql);
     std::vector<std::string> values;
-    if (st->execute() != 0) return {"error: " + tx.sqlerrtext};
+    if (st->execute() != 0) return {"error: " + tx.sqlerrtext()};
     while (st->fetch()) values.push_back(st->text(1).value_or("(null)"));
     return values;
 }

@@ -27,7 +27,7 @@ std::vector<Row> query(const std::string& sql) {
     Transaction tx;
     test::connectOther(tx);
     auto st = tx.prepare(sql);
-    if (st->execute() < 0) throw std::runtime_error(sql + ": " + tx.sqlerrtext);
+    if (st->execute() < 0) throw std::runtime_error(sql + ": " + tx.sqlerrtext());
     std::vector<Row> rows;
     while (st->fetch()) {
         Row row;
@@ -71,7 +71,7 @@ void seedItems(const std::string& prefix, int count, int day) {
         "WHERE i < " + std::to_string(count) + ") SELECT ? || (100000 + i), 1.5, ?, ? FROM n",
         {ColumnType::Text, ColumnType::DateTime, ColumnType::Text},
         {Value(prefix), Value(DateTime(Date{2024, 3, day}, Time{10, 0, 0})), Value(std::string("未售出"))});
-    if (rc != 0 || tx.commit() != 0) throw std::runtime_error("seed: " + tx.sqlerrtext);
+    if (rc != 0 || tx.commit() != 0) throw std::runtime_error("seed: " + tx.sqlerrtext());
 }
 
 // The lines the worker printed so far.

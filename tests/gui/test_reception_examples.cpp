@@ -25,7 +25,7 @@ QString example(const char* name) {
 QStringList tooWide(const model::Table& table) {
     QStringList wide;
     auto st = sqlca().prepare("SELECT * FROM " + table.name);
-    if (st->execute() != 0) return {QString::fromStdString(sqlca().sqlerrtext)};
+    if (st->execute() != 0) return {QString::fromStdString(sqlca().sqlerrtext())};
     while (st->fetch())
         for (size_t i = 0; i < table.columns.size(); ++i) {
             const auto value = st->text(int(i) + 1);
@@ -85,7 +85,7 @@ private slots:
 
     void sampleCodeTablesLoadAndFitTheirColumns() {
         for (const auto& statement : test::statementsOf(example("code_tables.sql")))
-            QVERIFY2(sqlca().execute(statement) == 0, (statement + ": " + sqlca().sqlerrtext).c_str());
+            QVERIFY2(sqlca().execute(statement) == 0, (statement + ": " + sqlca().sqlerrtext()).c_str());
         QCOMPARE(sqlca().commit(), 0);
         for (const char* name : {"clmc", "hlmc", "mcmc", "pmmc", "sccj", "jxs"}) {
             const model::Table& table = model::table(name);

@@ -24,7 +24,7 @@ private slots:
         QCOMPARE(dialogs.messages.size(), size_t(1));
         QCOMPARE(dialogs.messages[0].title, QStringLiteral("不能连接数据库."));
         QVERIFY2(dialogs.messages[0].text.contains("Data source name not found"), qPrintable(dialogs.messages[0].text));
-        QCOMPARE(sqlca().sqlstate, std::string("IM002"));
+        QCOMPARE(sqlca().sqlstate(), std::string("IM002"));
         for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!w->isVisible());
         app.destroy();
     }

@@ -111,7 +111,7 @@ inline QStringList queried(const std::string& sql) {
     connectOther(other);
     QStringList out;
     auto st = other.prepare(sql);
-    if (st->execute() != 0) return {QString::fromStdString(other.sqlerrtext)};
+    if (st->execute() != 0) return {QString::fromStdString(other.sqlerrtext())};
     while (st->fetch()) out << QString::fromStdString(st->text(1).value_or(""));
     st->closeCursor();
     other.rollback();
@@ -123,8 +123,8 @@ inline QString changeElsewhere(const std::string& sql, const std::vector<ColumnT
                                const std::vector<Value>& params) {
     Transaction other;
     connectOther(other);
-    if (other.execute(sql, types, params) != 0) return QString::fromStdString(other.sqlerrtext);
-    if (other.commit() != 0) return QString::fromStdString(other.sqlerrtext);
+    if (other.execute(sql, types, params) != 0) return QString::fromStdString(other.sqlerrtext());
+    if (other.commit() != 0) return QString::fromStdString(other.sqlerrtext());
     return {};
 }
 

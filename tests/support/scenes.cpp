@@ -191,7 +191,7 @@ QString examplePath(const char* name) {
 QString loadExampleCodeTables() {
     for (const auto& statement : statementsOf(examplePath("code_tables.sql")))
         if (sqlca().execute(statement) != 0) {
-            const QString why = QString::fromStdString(statement + ": " + sqlca().sqlerrtext);
+            const QString why = QString::fromStdString(statement + ": " + sqlca().sqlerrtext());
             sqlca().rollback();
             return why;
         }

@@ -62,9 +62,9 @@ void pgAdmin(const std::string& sql, bool mayFail) {
     admin.autocommit = true;
     admin.dbparm = "ConnectString='Driver={PostgreSQL Unicode};" + pgServerPart() +
                    ";Database=postgres;UID=dba;PWD=73461'";
-    if (admin.connect() != 0) throw std::runtime_error("PostgreSQL not reachable: " + admin.sqlerrtext);
+    if (admin.connect() != 0) throw std::runtime_error("PostgreSQL not reachable: " + admin.sqlerrtext());
     if (admin.prepare(sql)->execute() < 0 && !mayFail)
-        throw std::runtime_error(sql + ": " + admin.sqlerrtext);
+        throw std::runtime_error(sql + ": " + admin.sqlerrtext());
 }
 
 bool& iniWritten() {
@@ -116,8 +116,8 @@ void connectFresh() {
     Transaction& tx = sqlca();
     tx.autocommit = false;
     tx.dbparm = connectParams();
-    if (tx.connect() != 0) throw std::runtime_error("connect failed: " + tx.sqlerrtext);
-    if (model::createMissingTables(tx) != 0) throw std::runtime_error("schema failed: " + tx.sqlerrtext);
+    if (tx.connect() != 0) throw std::runtime_error("connect failed: " + tx.sqlerrtext());
+    if (model::createMissingTables(tx) != 0) throw std::runtime_error("schema failed: " + tx.sqlerrtext());
 }
 
 const Dialect& dialect() {
@@ -127,7 +127,7 @@ const Dialect& dialect() {
         Transaction probe;
         probe.autocommit = true;
         probe.dbparm = connectParams();
-        if (probe.connect() != 0) throw std::runtime_error("connect failed: " + probe.sqlerrtext);
+        if (probe.connect() != 0) throw std::runtime_error("connect failed: " + probe.sqlerrtext());
         return &probe.dialect();  // the dialects outlive every connection
     }();
     return *found;
@@ -137,9 +137,9 @@ std::vector<std::string> queryPlan(Transaction& tx, const std::string& query, co
                                    const std::vector<Value>& params) {
     const std::vector<std::string> statements = tx.dialect().planStatements(query);
     for (size_t i = 0; i + 1 < statements.size(); ++i)
-        if (tx.execute(statements[i]) != 0) throw std::runtime_error(statements[i] + ": " + tx.sqlerrtext);
+        if (tx.execute(statements[i]) != 0) throw std::runtime_error(statements[i] + ": " + tx.sqlerrtext());
     auto st = tx.prepare(statements.back());
-    if (st->execute(types, params) != 0) throw std::runtime_error(statements.back() + ": " + tx.sqlerrtext);
+    if (st->execute(types, params) != 0) throw std::runtime_error(statements.back() + ": " + tx.sqlerrtext());
     std::vector<std::string> steps;
     while (st->fetch()) steps.push_back(st->text(st->columnCount()).value_or(""));
     st->closeCursor();
@@ -155,7 +155,7 @@ bool readsWhole(const Transaction& tx, const std::vector<std::string>& plan, con
 void connectOther(Transaction& tx) {
     tx.autocommit = false;
     tx.dbparm = connectParams();
-    if (tx.connect() != 0) throw std::runtime_error("second connect failed: " + tx.sqlerrtext);
+    if (tx.connect() != 0) throw std::runtime_error("second connect failed: " + tx.sqlerrtext());
 }
 
 ColumnType typeOf(const Value& v) {
@@ -175,7 +175,7 @@ bool insertRow(Transaction& tx, const std::string& table, const Cells& cells, st
         values.push_back(value);
     }
     if (tx.execute("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", types, values) == 0) return true;
-    if (error) *error = tx.sqlerrtext;
+    if (error) *error = tx.sqlerrtext();
     return false;
 }
 
