@@ -61,6 +61,11 @@ DataGrid::DataGrid(QWidget* parent, const QString& name, const std::string& defi
     p->table->setCommands({[this] { copySelection(); }, [this] { pasteClipboard(); }, [this] { openFind(); },
                            [this] { undoPaste(); }, [this] { return p->pasteUndo.available(); }});
     offerMenu();
+}
+
+// The window the grid stands in is known for certain once it shows.
+void DataGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     rememberWindowPlace(window());
 }
 

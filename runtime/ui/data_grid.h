@@ -86,6 +86,9 @@ public:
 
     struct Parts;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void layOut();
     void applyDefinition();

@@ -28,14 +28,15 @@ const char* kKeptProperty = "vandra_place_kept";
 // notes where it is whenever it closes or hides.
 class PlaceKeeper : public QObject {
 public:
-    explicit PlaceKeeper(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+    explicit PlaceKeeper(QWidget* window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+        if (window->isVisible()) showing();
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != window_) return false;
         if (event->type() == QEvent::Show && !restored_) {
-            restored_ = true;
-            // After the window has laid itself out for its first showing.
-            QMetaObject::invokeMethod(this, [this] { putBack(); }, Qt::QueuedConnection);
+            showing();
         } else if ((event->type() == QEvent::Close || event->type() == QEvent::Hide) && restored_) {
             const QRect place(window_->frameGeometry().topLeft(), window_->size());
             rememberPlace(window_->objectName(), place == laidOut_ ? QRect() : place);
@@ -44,6 +45,12 @@ public:
     }
 
 private:
+    void showing() {
+        restored_ = true;
+        // After the window has laid itself out for its first showing.
+        QMetaObject::invokeMethod(this, [this] { putBack(); }, Qt::QueuedConnection);
+    }
+
     void putBack() {
         if (!window_ || window_->isMaximized() || window_->isFullScreen()) return;
         laidOut_ = QRect(window_->frameGeometry().topLeft(), window_->size());
@@ -106,7 +113,7 @@ bool fitsScreen(const QRect& frame, const QWidget* near) {
 }
 
 void rememberWindowPlace(QWidget* window) {
-    if (!window || window->property(kKeptProperty).toBool()) return;
+    if (!window || !window->isWindow() || window->property(kKeptProperty).toBool()) return;
     window->setProperty(kKeptProperty, true);
     new PlaceKeeper(window);
 }

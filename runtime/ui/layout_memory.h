@@ -38,7 +38,8 @@ void rememberPlace(const QString& window, const QRect& place);
 bool fitsScreen(const QRect& frame, const QWidget* near);
 
 // From now on `window` (a top-level widget) is put back where it was left
-// when it is first shown, if that place fits the screen, and remembers its
+// when it is first shown (or at once, when showing already), if that place
+// fits the screen, and remembers its
 // place when it closes or hides (forgetting it when the window stands where
 // it put itself). Once per window, however often called.
 void rememberWindowPlace(QWidget* window);

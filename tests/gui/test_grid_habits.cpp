@@ -431,7 +431,7 @@ private slots:
         QCOMPARE(dw()->table()->columnWidth(column("mc")), laidOutWidth);
     }
 
-    // Sorting 100,000 rows: keys are read once, the rows are not copied.
+    // Sorting and searching 100,000 rows: sort keys are read once, the rows are not copied.
     void sortsAHundredThousandRows() {
         const long kRows = 100000;
         QCOMPARE(changeElsewhere("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
@@ -453,7 +453,15 @@ private slots:
         const qint64 numbers = timer.restart();
         clickLabel(*dw()->table(), column("mc"));
         const qint64 texts = timer.restart();
-        qInfo("%ld rows on %s: sort by number %lld ms, by pinyin %lld ms", kRows, driverName(), numbers, texts);
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(dw()->table(), Qt::Key_F, Qt::ControlModifier);
+        child<QLineEdit>(w, "find_text")->setText(QStringLiteral("翡翠"));
+        timer.restart();
+        click(w, "find_next");  // every cell read once
+        const qint64 notFound = timer.restart();
+        QCOMPARE(child<QLabel>(w, "find_status")->text(), QStringLiteral("找不到“翡翠”。"));
+        qInfo("%ld rows on %s: sort by number %lld ms, by pinyin %lld ms, find nothing %lld ms", kRows, driverName(),
+              numbers, texts, notFound);
         QCOMPARE(model.index(0, column("mc")).data().toString(), QStringLiteral("阿"));
         QCOMPARE(model.index(int(kRows) - 1, column("mc")).data().toString(), QStringLiteral("张"));
         // Within one name the rows keep their fetched order: the sort is stable.
