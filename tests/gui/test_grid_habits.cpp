@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QtTest>
 
@@ -185,9 +186,13 @@ private slots:
         QCOMPARE(shownOrder(*dw()), split("A02 A04 A03 A05 A01"));
     }
 
+    // Enter stays the grid's even where the window gives Enter a meaning of its own.
     void enterMovesDownAndShiftEnterUp() {
         openFetched();
         QTableView* table = dw()->table();
+        int windowEnters = 0;
+        auto* windowEnter = new QShortcut(QKeySequence(Qt::Key_Return), w);
+        connect(windowEnter, &QShortcut::activated, [&windowEnters] { ++windowEnters; });
         QLineEdit* edit = typeInto(modelOf(*dw()).index(1, column("fy")), QStringLiteral("7"));
         QVERIFY(edit);
         QTest::keyClick(edit, Qt::Key_Return);
@@ -210,6 +215,7 @@ private slots:
         QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(table->currentIndex().row(), 4);
         QVERIFY(!table->indexWidget(table->currentIndex()));
+        QCOMPARE(windowEnters, 0);
     }
 
     void ctrlFFindsNextPreviousAndWraps() {

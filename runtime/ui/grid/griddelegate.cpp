@@ -61,12 +61,15 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
 // Enter commits as in a spreadsheet; the view moves on once the editor has
 // closed (see takeEnterStep). The base class does the committing.
 bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            enterStep_ = key->modifiers() & Qt::ShiftModifier ? -1 : 1;
-            lastCommitRefused_ = false;
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const auto* key = keyEvent ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // Enter belongs to the cell, not to a shortcut of the window
+            return true;
         }
+        enterStep_ = key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+        lastCommitRefused_ = false;
     }
     return QStyledItemDelegate::eventFilter(editor, event);
 }

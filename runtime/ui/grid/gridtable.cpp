@@ -73,8 +73,10 @@ const std::function<void()>* GridTable::commandFor(const QKeyEvent& key) const {
 
 bool GridTable::event(QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
-        const auto* command = commandFor(*static_cast<QKeyEvent*>(event));
-        if (command && *command) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* command = commandFor(*key);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if ((command && *command) || enter) {
             event->accept();  // the key comes here, not to a shortcut of the window
             return true;
         }
