@@ -64,7 +64,7 @@ void win_dmb::onAdd() {
     codeGrid->accepttext();
     const long row = codeGrid->view().insertrow();
     QTableView* table = codeGrid->table();
-    const QModelIndex first = table->model()->index(int(row - 1), 0);
+    const QModelIndex first = codeGrid->cellOf(row, 0);  // the rows shown may be sorted
     table->setCurrentIndex(first);
     table->scrollTo(first);
     table->setFocus();  // typing starts editing the new row's first cell
@@ -74,7 +74,7 @@ void win_dmb::onDelete() {
     const QModelIndex current = codeGrid->table()->currentIndex();
     if (!current.isValid()) return notice(QStringLiteral("请先选择要删除的行。"));
     codeGrid->accepttext();
-    codeGrid->view().deleterow(long(current.row()) + 1);
+    codeGrid->view().deleterow(codeGrid->rowOf(current));
     showStatus(QStringLiteral("删除了1行，尚未存盘。"));
 }
 

@@ -202,7 +202,7 @@ void SupplementWindow::undoColumnOperation() {
 
 void SupplementWindow::printTags() {
     std::set<long> chosen;
-    for (const QModelIndex& index : dw_1->table()->selectionModel()->selectedIndexes()) chosen.insert(index.row() + 1);
+    for (const QModelIndex& index : dw_1->table()->selectionModel()->selectedIndexes()) chosen.insert(dw_1->rowOf(index));
     // A click on a cell selects it: ask whether that selection is meant, or every row.
     const long all = dw_1->rowcount();
     if (!chosen.empty() && long(chosen.size()) < all &&

@@ -3,13 +3,24 @@
 // labels, display formats, edit styles, the totals line fixed at its foot and
 // frozen left columns for split horizontal scrolling. Windows use it as their
 // `dw_1` and call the data view operations through it; view() gives the data
-// view itself to code that works on rows without a widget. Its context menu
-// offers "导出…" (grid_export.h), also reachable as the action "act_export".
+// view itself to code that works on rows without a widget.
+//
+// It behaves as a spreadsheet does: Enter (Shift+Enter) commits the cell and
+// moves down (up); a click on a column label sorts the rows shown by that
+// column (ascending, descending, then the fetched order again) while the data
+// view keeps its own order for saves, totals and the row numbers messages
+// name; Ctrl+F finds text; Ctrl+C copies the selected cells as tab-separated
+// text; Ctrl+V pastes a column of values, all or nothing, and Ctrl+Z undoes
+// that paste. The context menu offers the same (复制, 粘贴, 查找…, 排序) and
+// "导出…" (grid_export.h), also reachable as the action "act_export". Column
+// widths and the window's place are remembered per window in the user's
+// settings (layout_memory.h).
 #include <QWidget>
 
 #include "runtime/engine/dataview.h"
 #include "runtime/messages/problem_text.h"
 
+class QMenu;
 class QTableView;
 
 namespace vandra::ui {
@@ -44,7 +55,7 @@ public:
     }
     int accepttext() { return view_->accepttext(); }
     int update() { return view_->update(); }
-    int resetupdate() { return view_->resetupdate(); }
+    int resetupdate();
     long modifiedCount() const { return view_->modifiedCount(); }
     bool isModified(long row) const { return view_->isModified(row); }
     long importfile(const std::string& path) { return view_->importfile(path); }
@@ -59,12 +70,33 @@ public:
     // Number of display columns kept in view on the left while scrolling sideways.
     void setFrozenColumns(int count);
 
+    // The data view row (from 1) a cell of table() shows, and the cell of a
+    // row and column name (invalid when not shown): the rows shown may be sorted.
+    long rowOf(const QModelIndex& cell) const;
+    QModelIndex cellOf(long row, const std::string& column) const;
+    QModelIndex cellOf(long row, int shownColumn) const;
+
+    // What the keys and the context menu do (see above).
+    void copySelection();
+    void pasteClipboard();
+    bool undoPaste();
+    void openFind();
+    // The context menu for a model column (-1: none under the pointer).
+    QMenu* contextMenu(int column);
+
     struct Parts;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void layOut();
     void applyDefinition();
-    void offerExport();
+    void offerMenu();
+    void exportRows();
+    int columnUnderPointer() const;
+    void restoreWidths();
+    void saveWidths() const;
 
     std::unique_ptr<engine::DataView> view_;
     std::unique_ptr<Parts> p;

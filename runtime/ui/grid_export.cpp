@@ -11,6 +11,7 @@
 #include "runtime/export/export_file.h"
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/ui/layout_memory.h"
 #include "runtime/ui/progress.h"
 
 namespace vandra::ui {
@@ -19,8 +20,6 @@ namespace {
 const QString kFolderKey = QStringLiteral("export/folder");
 const QString kXlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
 const QString kCsvFilter = QStringLiteral("CSV 文件（逗号分隔） (*.csv)");
-
-QSettings userSettings() { return QSettings(QStringLiteral("vandra"), QStringLiteral("vandra")); }
 
 QString withExtension(const QString& name) {
     return QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".xlsx") : name;

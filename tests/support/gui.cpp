@@ -4,8 +4,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace vandra::test {
+namespace {
+
+// What a test leaves in the user's settings (export folder, column widths,
+// window places) goes to a file of the process's own that starts empty, never
+// to the real user's settings.
+const bool kOwnSettings = [] {
+    static QTemporaryDir folder;
+    qputenv("VANDRA_SETTINGS_FILE", folder.filePath(QStringLiteral("vandra.ini")).toLocal8Bit());
+    return true;
+}();
+
+}  // namespace
 
 void click(QWidget* window, const char* name) { child<QPushButton>(window, name)->click(); }
 

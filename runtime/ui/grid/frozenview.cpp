@@ -2,12 +2,14 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 
 #include "runtime/ui/grid/columnwidths.h"
 #include "runtime/ui/grid/gridheader.h"
 #include "runtime/ui/grid/griddelegate.h"
 #include "runtime/ui/grid/gridmodel.h"
+#include "runtime/ui/grid/gridtable.h"
 
 namespace vandra::ui::grid {
 
@@ -24,6 +26,7 @@ FrozenView::FrozenView(QTableView& base, GridModel& model)
     setEditTriggers(base.editTriggers());
     linkScrolling();
     linkWidths();
+    sortByHeaderClicks(*this, model);
     connect(&model, &QAbstractItemModel::modelReset, this, [this] { setCount(count_); });
     hide();
 }
@@ -53,6 +56,8 @@ void FrozenView::setCount(int count) {
     } else if (count_ > 0 && !model()) {
         setModel(&model_);
         setSelectionModel(base_.selectionModel());
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setSortIndicator(model_.sortColumn(), model_.sortOrder());
     }
     if (model())
         for (int c = 0; c < columns; ++c) setColumnHidden(c, c >= count_);
@@ -81,6 +86,16 @@ void FrozenView::place() {
                 base_.horizontalHeader()->height() + base_.viewport()->height());
     verticalScrollBar()->setValue(base_.verticalScrollBar()->value());
     show();
+}
+
+}  // namespace vandra::ui::grid
+
+namespace vandra::ui::grid {
+
+void FrozenView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const int step = delegate_->takeEnterStep();
+    QTableView::closeEditor(editor, hint);
+    if (hint == QAbstractItemDelegate::SubmitModelCache) moveCurrentRow(*this, step);
 }
 
 }  // namespace vandra::ui::grid

@@ -3,7 +3,8 @@
 // selection (while there are frozen columns), laid over the first columns of
 // the grid and showing only those,
 // so that they stay in view while the rest scrolls sideways. Rows scroll
-// together; widths, fonts and row heights follow the grid.
+// together; widths, fonts and row heights follow the grid, and so do the
+// order of the rows, sorting by a click on a label and Enter moving down.
 #include <QTableView>
 
 namespace vandra::ui::grid {
@@ -24,6 +25,9 @@ public:
     // Lays the view over the grid's first columns.
     void place();
     GridDelegate* delegate() const { return delegate_; }
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void linkScrolling();

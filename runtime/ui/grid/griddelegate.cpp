@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 
 #include "runtime/ui/grid/cellfit.h"
@@ -54,7 +55,30 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 // A refused text has been named in a message; the editor closes and the cell
 // shows its old value again, the same in every grid.
 void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
-    commit(editor, index);
+    lastCommitRefused_ = !commit(editor, index);
+}
+
+// Enter commits as in a spreadsheet; the view moves on once the editor has
+// closed (see takeEnterStep). The base class does the committing.
+bool GridDelegate::eventFilter(QObject* editor, QEvent* event) {
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const auto* key = keyEvent ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // Enter belongs to the cell, not to a shortcut of the window
+            return true;
+        }
+        enterStep_ = key->modifiers() & Qt::ShiftModifier ? -1 : 1;
+        lastCommitRefused_ = false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
+int GridDelegate::takeEnterStep() {
+    const int step = lastCommitRefused_ ? 0 : enterStep_;
+    enterStep_ = 0;
+    lastCommitRefused_ = false;
+    return step;
 }
 
 // An editor that was left unchanged stores nothing, so the row does not

@@ -28,12 +28,18 @@ public:
     int acceptOpenEditor();
     QWidget* openEditor() const { return editor_; }
 
+    // Rows to move after the editor closes: 1 after Enter, -1 after
+    // Shift+Enter, 0 otherwise or when the typed text was refused (the
+    // operator corrects it where it is). Reading it clears it.
+    int takeEnterStep();
+
     // A value wider than its cell is drawn shortened (see cellfit.h) and shows
     // whole as the cell's tooltip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
 protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
@@ -42,6 +48,8 @@ private:
     GridModel& model_;
     mutable QPointer<QWidget> editor_;
     mutable QPersistentModelIndex editing_;
+    int enterStep_ = 0;
+    mutable bool lastCommitRefused_ = false;
 };
 
 }  // namespace vandra::ui::grid

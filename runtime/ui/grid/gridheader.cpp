@@ -6,7 +6,7 @@ namespace vandra::ui::grid {
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setHighlightSections(false);
-    setSectionsClickable(true);  // a click on a label selects its column, as in any table
+    setSectionsClickable(true);  // a click on a label sorts by its column (see sortByHeaderClicks)
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {

@@ -7,6 +7,7 @@
 #include "runtime/ui/grid/cellformat.h"
 #include "runtime/ui/grid/celltext.h"
 #include "runtime/ui/grid/dropsources.h"
+#include "runtime/ui/grid/roworder.h"
 
 namespace vandra::ui::grid {
 
@@ -60,7 +61,12 @@ int GridModel::columnOf(const std::string& name) const {
 }
 
 Value GridModel::valueAt(const QModelIndex& index) const {
-    return view_.item(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result));
+    return view_.item(dataRow(index.row()), engine::ColumnIndex(shown_[size_t(index.column())].result));
+}
+
+QString GridModel::shownTextAt(long dataRow, int column) const {
+    const Value value = view_.item(dataRow, engine::ColumnIndex(shown_[size_t(column)].result));
+    return shownText(displayColumn(column), value);
 }
 
 QString GridModel::shownText(const engine::DisplayColumn& display, const Value& value) const {
@@ -97,7 +103,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (orientation == Qt::Vertical) return section + 1;
+    if (orientation == Qt::Vertical) return qlonglong(section >= 0 && section < rows_ ? dataRow(section) : section + 1);
     if (section < 0 || section >= columnCount()) return {};
     return QString::fromStdString(displayColumn(section).label);
 }
@@ -127,21 +133,59 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
 // A drop-down or code-list cell takes only the values its entries store.
 bool GridModel::storeEntry(const QModelIndex& index, const QString& stored) {
     const engine::DisplayColumn& display = displayColumn(index.column());
-    const std::string wanted = stored.toStdString();
-    bool listed = false;
-    if (display.style == EditStyle::CodeList)
-        listed = std::any_of(display.codes.begin(), display.codes.end(),
-                             [&](const auto& entry) { return entry.second == wanted; });
-    else
-        listed = drops_ && drops_->rowOf(display, wanted) > 0;
-    if (!listed) return refuse(index, QStringLiteral("“%1”不在下拉列表中，只能选择列表中的项目").arg(excerptOf(stored)));
+    if (!isEntry(display, stored.toStdString())) return refuse(index, QStringLiteral("“%1”不在下拉列表中，只能选择列表中的项目").arg(excerptOf(stored)));
     return store(index, stored);
+}
+
+bool GridModel::isEntry(const engine::DisplayColumn& display, const std::string& stored) const {
+    if (display.style == EditStyle::CodeList)
+        return std::any_of(display.codes.begin(), display.codes.end(),
+                           [&](const auto& entry) { return entry.second == stored; });
+    return drops_ && drops_->rowOf(display, stored) > 0;
+}
+
+CellInput GridModel::readInput(int column, const QString& text) const {
+    const engine::DisplayColumn& display = displayColumn(column);
+    const std::string wanted = text.toStdString();
+    switch (display.style) {
+    case EditStyle::CheckBox:
+        if (wanted == display.checkOn || wanted == display.checkOff) return {Value(wanted), {}};
+        return {std::nullopt, QStringLiteral("“%1”不是本列可取的值").arg(excerptOf(text))};
+    case EditStyle::CodeList:
+        for (const auto& [shown, code] : display.codes)
+            if (shown == wanted) return {Value(code), {}};
+        [[fallthrough]];
+    case EditStyle::DropDown:
+        if (!isEntry(display, wanted))
+            return {std::nullopt, QStringLiteral("“%1”不在下拉列表中，只能选择列表中的项目").arg(excerptOf(text))};
+        return {Value(wanted), {}};
+    case EditStyle::Edit:
+    case EditStyle::EditMask:
+        break;
+    }
+    return readCellText(text, resultColumn(column), display);
+}
+
+QString GridModel::copyText(const QModelIndex& index) const {
+    const engine::DisplayColumn& display = displayColumn(index.column());
+    const Value value = valueAt(index);
+    switch (display.style) {
+    case EditStyle::CodeList:
+        return shownText(display, value);
+    case EditStyle::DropDown:  // the stored value: the entry a paste looks for
+    case EditStyle::CheckBox:
+        return QString::fromStdString(asText(value).value_or(std::string()));
+    case EditStyle::Edit:
+    case EditStyle::EditMask:
+        break;
+    }
+    return editText(value, display);
 }
 
 bool GridModel::store(const QModelIndex& index, const QString& text) {
     const CellInput input = readCellText(text, resultColumn(index.column()), displayColumn(index.column()));
     if (!input.value) return refuse(index, input.problem);
-    if (view_.setitem(index.row() + 1, engine::ColumnIndex(shown_[size_t(index.column())].result), *input.value) != 1)
+    if (view_.setitem(dataRow(index.row()), engine::ColumnIndex(shown_[size_t(index.column())].result), *input.value) != 1)
         return refuse(index, QStringLiteral("“%1”不能存入本列").arg(excerptOf(text)));
     flushChanges();
     return true;
@@ -151,7 +195,7 @@ bool GridModel::refuse(const QModelIndex& index, const QString& problem) const {
     const engine::DisplayColumn& display = displayColumn(index.column());
     const QString name = QString::fromStdString(display.label.empty() ? display.column : display.label);
     notice(messageParent_,
-               QStringLiteral("第%1行“%2”：%3。单元格保持原值。").arg(index.row() + 1).arg(name, problem));
+               QStringLiteral("第%1行“%2”：%3。单元格保持原值。").arg(dataRow(index.row())).arg(name, problem));
     return false;
 }
 
@@ -159,10 +203,17 @@ void GridModel::rowsReset() {
     const bool newDefinition = definitionName_ != (view_.hasDefinition() ? view_.def().name : std::string());
     beginResetModel();
     pending_ = {};
-    if (newDefinition) readDefinition();
+    if (newDefinition) {
+        readDefinition();
+        sortColumn_ = -1;
+    }
     rows_ = int(view_.rowcount());
+    // Fetched afresh, undone or a row deleted: the rows keep the order the operator chose.
+    order_ = sortColumn_ < 0 ? std::vector<int>() : sortedOrder(sortColumn_, sortOrder_);
+    places_ = placesOf(order_);
     endResetModel();
     if (newDefinition) emit definitionChanged();
+    if (newDefinition) emit orderChanged(sortColumn_, sortOrder_);
     totalsChanged();
 }
 
@@ -170,8 +221,13 @@ void GridModel::rowsAppended(long first, long count) {
     if (count <= 0) return;
     if (first - 1 != rows_) return rowsReset();  // out of step: show the rows afresh
     beginInsertRows({}, rows_, rows_ + int(count) - 1);
+    for (int row = rows_; row < rows_ + int(count) && !order_.empty(); ++row) {
+        order_.push_back(row);
+        places_.push_back(row);
+    }
     rows_ += int(count);
     endInsertRows();
+    if (sortColumn_ >= 0) reorder(sortColumn_, sortOrder_);  // the added rows take their places
     totalsChanged();
 }
 
@@ -180,8 +236,16 @@ void GridModel::cellsChanged(long first, long last, int column) {
     first = std::max(first, 1L);
     last = std::min(last, long(rows_));
     if (first > last) return;
-    pending_.add(int(first - 1), modelColumn_[size_t(column)]);
-    if (last != first) pending_.add(int(last - 1), modelColumn_[size_t(column)]);
+    const int shownColumn = modelColumn_[size_t(column)];
+    if (first == last) {
+        pending_.add(modelRow(first), shownColumn);
+    } else if (order_.empty()) {
+        pending_.add(int(first - 1), shownColumn);
+        pending_.add(int(last - 1), shownColumn);
+    } else {  // sorted: a run of data rows is spread over the column
+        pending_.add(0, shownColumn);
+        pending_.add(rows_ - 1, shownColumn);
+    }
     scheduleFlush();
 }
 
@@ -203,6 +267,44 @@ void GridModel::flushChanges() {
         totalsPending_ = false;
         emit totalsUpdated();
     }
+}
+
+std::vector<int> GridModel::sortedOrder(int column, Qt::SortOrder order) const {
+    const engine::ColumnIndex result(shown_[size_t(column)].result);
+    return sortedRows(
+        rows_, resultColumn(column).type,
+        order == Qt::AscendingOrder ? SortDirection::Ascending : SortDirection::Descending,
+        [&](int row) { return view_.item(row + 1, result); },
+        [&](int row) { return shownTextAt(row + 1, column); });
+}
+
+void GridModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount()) column = -1;
+    if (column == sortColumn_ && (column < 0 || order == sortOrder_)) return;
+    reorder(column, order);
+}
+
+void GridModel::reorder(int column, Qt::SortOrder order) {
+    flushChanges();
+    std::vector<int> next = column < 0 ? std::vector<int>() : sortedOrder(column, order);
+    emit aboutToReorder();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Current cell, open editor and the like stay with their data row.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<long> rowsBefore;
+    rowsBefore.reserve(size_t(before.size()));
+    for (const QModelIndex& index : before) rowsBefore.push_back(dataRow(index.row()));
+    order_ = std::move(next);
+    places_ = placesOf(order_);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.push_back(index(modelRow(rowsBefore[size_t(i)]), before[i].column()));
+    changePersistentIndexList(before, after);
+    sortColumn_ = column;
+    sortOrder_ = order;
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit orderChanged(sortColumn_, sortOrder_);
 }
 
 }  // namespace vandra::ui::grid

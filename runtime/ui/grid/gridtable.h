@@ -2,8 +2,12 @@
 // The table of a grid: uniform row heights, live scrolling, editors by edit
 // style, and frozen left columns that stay in view while scrolling sideways.
 // Its own sideways scroll bar is hidden; the grid shows one under its totals
-// line instead (see mirrorScrollBar).
+// line instead (see mirrorScrollBar). It behaves as a spreadsheet does: Enter
+// (Shift+Enter) commits the cell and moves down (up), a click on a column
+// label sorts by that column (ascending, descending, fetched order again), and
+// the copy, paste, find and undo keys go to the commands the grid gives it.
 #include <QTableView>
+#include <functional>
 
 #include "runtime/engine/definition.h"
 
@@ -32,15 +36,35 @@ public:
 
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
+    // What the clipboard, find and undo keys do while the rows have the keyboard.
+    struct Commands {
+        std::function<void()> copy, paste, find, undo;
+        std::function<bool()> canUndo;  // Ctrl+Z is the grid's only while this holds
+    };
+    void setCommands(Commands commands) { commands_ = std::move(commands); }
+    FrozenView* frozenView() const { return frozen_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    const std::function<void()>* commandFor(const QKeyEvent& key) const;
+
     GridModel& model_;
     GridDelegate* delegate_;
     FrozenView* frozen_ = nullptr;  // made after the model is set
+    Commands commands_;
 };
+
+// Sorting by a click on a column label of `view`'s header, in step with the
+// model's order; the view keeps no column selection on a click.
+void sortByHeaderClicks(QTableView& view, GridModel& model);
+// Moves the current cell `step` rows down (up when negative), within the rows.
+void moveCurrentRow(QAbstractItemView& view, int step);
 
 // Keeps `shown` a copy of `source` (range, steps, position) and moves `source`
 // when `shown` is moved. `shown` is hidden while there is nothing to scroll.
