@@ -1,5 +1,6 @@
 #include "sales/win_xs.h"
 
+#include <QCloseEvent>
 #include <QSysInfo>
 #include <QTableView>
 
@@ -127,10 +128,13 @@ void win_xs::onReprint() {
 void win_xs::onReturns() { ui::ref<win_th>().open(); }
 void win_xs::onDaySales() { ui::ref<win_xstj>().open(); }
 
-void win_xs::onClose() {
-    if (saleGrid->rowcount() > 0 && !ui::ask(this, QStringLiteral("本单还有货品没有收款，放弃本单吗？"))) return;
+void win_xs::onClose() { close(); }
+
+void win_xs::closeEvent(QCloseEvent* event) {
+    if (saleGrid->rowcount() > 0 && !ui::ask(this, QStringLiteral("本单还有货品没有收款，放弃本单吗？")))
+        return event->ignore();
     saleGrid->reset();
-    close();
+    WorkWindow::closeEvent(event);
 }
 
 bool win_xs::lookUp(const std::string& zsh, std::vector<FoundItem>& found) {

@@ -23,6 +23,10 @@ public:
     win_xs();
     ui::DataGrid* grid() const { return saleGrid; }
 
+protected:
+    // A sale not yet paid is dropped only when the clerk says so.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void create();
     void onScan();

@@ -235,6 +235,10 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM xsd"), QStringLiteral("1"));
         QCOMPARE(count("SELECT COUNT(*) FROM xsmx WHERE zsh = 'G1'"), QStringLiteral("0"));
         QCOMPARE(w->grid()->rowcount(), 2L);  // kept for the clerk to take G2 out
+        dialogs->answers = {false};
+        click(w, "closeButton");  // an unpaid sale is not dropped unasked
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->grid()->rowcount(), 2L);
     }
 
     // A return by certificate number puts the item back on sale; it sells
