@@ -13,6 +13,7 @@
 #include "stock/win_dmb.h"
 #include "stock/win_kccx.h"
 #include "stock/win_pd.h"
+#include "sales/win_xs.h"
 #include "reception/win_zsjs.h"
 
 namespace vandra {
@@ -49,6 +50,8 @@ void win_main::create() {
     cb_7 = button(QStringLiteral("cb_7"), QStringLiteral("库存查询"), 740, 1060, 380, 112, buttonFont);
     cb_8 = button(QStringLiteral("cb_8"), QStringLiteral("打印标签"), 1160, 1060, 380, 112, buttonFont);
     cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
+    // The stock group's row is full: selling stands beside the group, on the same row.
+    cb_10 = button(QStringLiteral("cb_10"), QStringLiteral("销售"), 2030, 1060, 280, 112, buttonFont);
 
     // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
     // then cb_6 to cb_9 in the third.
@@ -60,6 +63,7 @@ void win_main::create() {
     setTabOrder(cb_6, cb_7);
     setTabOrder(cb_7, cb_8);
     setTabOrder(cb_8, cb_9);
+    setTabOrder(cb_9, cb_10);
 
     connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
     connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
@@ -70,6 +74,7 @@ void win_main::create() {
     connect(cb_7, &QPushButton::clicked, this, [this] { cb_7_clicked(); });
     connect(cb_8, &QPushButton::clicked, this, [this] { cb_8_clicked(); });
     connect(cb_9, &QPushButton::clicked, this, [this] { cb_9_clicked(); });
+    connect(cb_10, &QPushButton::clicked, this, [this] { cb_10_clicked(); });
 }
 
 void win_main::open() { f_window_center(*this); }
@@ -94,5 +99,6 @@ void win_main::cb_6_clicked() { ui::ref<win_dmb>().open(); }
 void win_main::cb_7_clicked() { ui::ref<win_kccx>().open(); }
 void win_main::cb_8_clicked() { ui::ref<win_bq>().open(); }
 void win_main::cb_9_clicked() { ui::ref<win_pd>().open(); }
+void win_main::cb_10_clicked() { ui::ref<win_xs>().open(); }
 
 }  // namespace vandra

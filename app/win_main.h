@@ -4,7 +4,8 @@
 namespace vandra {
 
 // The launcher: two groups of buttons for the two steps of the work, and a
-// third for the stock (code tables, stock search, price tags, stock-take).
+// third for the stock (code tables, stock search, price tags, stock-take),
+// and beside it the counter (selling).
 class win_main : public ui::Window {
     Q_OBJECT
 public:
@@ -24,6 +25,7 @@ private:
     void cb_7_clicked();
     void cb_8_clicked();
     void cb_9_clicked();
+    void cb_10_clicked();
     template <class W>
     void openReadingCodeTables();
 
@@ -33,6 +35,8 @@ private:
     // The stock group: code tables, stock search, price tags, stock-take.
     ui::GroupBox* gb_3 = nullptr;
     ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr, *cb_8 = nullptr, *cb_9 = nullptr;
+    // Selling at the counter, beside the stock group on its row.
+    ui::CommandButton* cb_10 = nullptr;
 };
 
 }  // namespace vandra

@@ -296,6 +296,47 @@ Definition stockSearch() {
     return d;
 }
 
+// The sale being made: rows are added by scanning, never retrieved or
+// saved through the grid (a sale is stored as one unit of its own); only
+// the price paid can be changed.
+Definition saleLines() {
+    Definition d = fromTable(kSaleLinesDefinition, "xsmx", {"djh", "xh", "lb", "zsh", "mc", "zl", "shz", "bj", "cb"});
+    d.display = {shown("lb", "类别", "", {{"挂件", "gj"}, {"镶嵌", "xql"}}),
+                 shown("zsh", "证书号", "[general]"),
+                 shown("mc", "名称"),
+                 shown("zl", "金重", "0.000"),
+                 shown("shz", "石重", "0.000"),
+                 shown("bj", "标价", "0.00"),
+                 edit("cjj", "成交价", "0.00")};
+    d.totals = {caption("lb", "合计"), count("zsh", "zsh", "[general]"), sum("zl", 3), sum("bj", 2), sum("cjj", 2)};
+    return d;
+}
+
+// The day's sales: read-only, its query built per range (sales/day_sales.h).
+Definition daySales() {
+    Definition d;
+    d.name = kDaySalesDefinition;
+    d.table = "xsd";  // never saved: every column is read-only
+    const auto T = ColumnType::Text, D = ColumnType::Decimal;
+    d.columns = {resultColumn("lx", T, 2),  resultColumn("dh", T, 20), resultColumn("sj", ColumnType::DateTime),
+                 resultColumn("fkfs", T, 10), resultColumn("xj", D),   resultColumn("yhk", D),
+                 resultColumn("wx", D),      resultColumn("zfb", D),  resultColumn("je", D)};
+    d.sort = {"sj", "dh"};
+    d.key = {"dh"};
+    d.display = {shown("lx", "类别", "", {{"销售", "XS"}, {"退货", "TH"}}),
+                 shown("dh", "单号"),
+                 shown("sj", "时间", "[shortdate] [time]"),
+                 shown("fkfs", "付款方式"),
+                 shown("xj", "现金", "0.00"),
+                 shown("yhk", "银行卡", "0.00"),
+                 shown("wx", "微信", "0.00"),
+                 shown("zfb", "支付宝", "0.00"),
+                 shown("je", "金额", "0.00")};
+    d.totals = {caption("lx", "合计"), count("dh", "dh", "[general]"), sum("xj", 2), sum("yhk", 2),
+                sum("wx", 2),          sum("zfb", 2),                 sum("je", 2)};
+    return d;
+}
+
 }  // namespace
 
 void registerDefinitions() {
@@ -305,6 +346,8 @@ void registerDefinitions() {
         for (Definition d : codeDefinitions()) engine::registerDefinition(std::move(d));
         for (Definition d : stocktakeDefinitions()) engine::registerDefinition(std::move(d));
         engine::registerDefinition(stockSearch());
+        engine::registerDefinition(saleLines());
+        engine::registerDefinition(daySales());
         engine::checkDefinitionReferences();
         return true;
     }();

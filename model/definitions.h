@@ -1,8 +1,17 @@
 #pragma once
 // Every named data view definition the grids and data stores are bound to:
 // the ten of the item, certificate and code tables, the two lists of the
-// stock-take and the stock search.
+// stock-take, the stock search and the sale being made.
 namespace vandra::model {
+
+// The items of the sale being made at the counter (the sale window's grid):
+// only the price paid is editable.
+inline constexpr const char* kSaleLinesDefinition = "datawin_xsmx";
+
+// The sales and returns of a day or a range of days, one row each, the
+// amounts per payment method (a return's negative, under the method that
+// paid it back), so the totals line nets them.
+inline constexpr const char* kDaySalesDefinition = "datawin_xstj";
 
 // Registers the definitions with the engine; calling it again does nothing.
 void registerDefinitions();

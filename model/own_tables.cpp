@@ -7,6 +7,18 @@
 //   pdb    one stock-take: pdh number, fw scope when closed, kssj started, jssj closed (null while open)
 //   pdmx   one scan of a count: pdh, xh sequence, zsh as scanned, jg result code, bm tables holding it, smsj time
 //   pdqs   the unsold items a closed count never scanned: pdh, bm table, zsh, mc name, zl weight, sj price
+//
+// Sales and returns. A sale or a return is written once, in the unit of work
+// that changes the items' sale state, and never changed or deleted after.
+//   xsd    one sale: djh number, xssj time, gzz workstation, fkfs payment method, the amounts paid
+//          xj cash, yhk bank card, wx WeChat, zfb Alipay, and zje the total
+//   xsmx   its items: djh, xh line, lb table (gj/xql), zsh, mc name, zl weight, shz stone weight,
+//          bj tag price,
+//          cjj price paid, cb the item's cost at the time of sale
+//   thd    one return: thh number, djh the sale, thsj time, gzz workstation, yy reason, tje amount
+//          refunded, fkfs how it was paid back
+//   thmx   the sale lines it took back: djh, xh (a line is returned at most once), thh, lb, zsh, cjj
+//   djxh   the last number given per kind (lx: XS sale, TH return) and day (rq yyyymmdd)
 #include "model/tables.h"
 
 namespace vandra::model {
@@ -23,6 +35,20 @@ std::vector<Table> build() {
         {"pdmx", {dec("pdh"), dec("xh"), text("zsh", 20), text("jg", 2), text("bm", 10), stamp("smsj")}, {"pdh", "xh"}},
         {"pdqs", {dec("pdh"), text("bm", 10), text("zsh", 20), text("mc", 40), dec("zl"), dec("sj")},
          {"pdh", "bm", "zsh"}},
+        {"xsd",
+         {text("djh", 20), stamp("xssj"), text("gzz", 40), text("fkfs", 10), dec("xj"), dec("yhk"), dec("wx"),
+          dec("zfb"), dec("zje")},
+         {"djh"}},
+        {"xsmx",
+         {text("djh", 20), dec("xh"), text("lb", 4), text("zsh", 20), text("mc", 40), dec("zl"), dec("shz"),
+          dec("bj"), dec("cjj"), dec("cb")},
+         {"djh", "xh"}},
+        {"thd",
+         {text("thh", 20), text("djh", 20), stamp("thsj"), text("gzz", 40), text("yy", 80), dec("tje"), text("fkfs", 10)},
+         {"thh"}},
+        {"thmx", {text("djh", 20), dec("xh"), text("thh", 20), text("lb", 4), text("zsh", 20), dec("cjj")},
+         {"djh", "xh"}},
+        {"djxh", {text("lx", 2), text("rq", 8), dec("xh")}, {"lx", "rq"}},
     };
 }
 

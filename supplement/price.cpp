@@ -60,6 +60,10 @@ PriceResult inlaidPrice(const InlaidInputs& in) {
     return r;
 }
 
+Decimal itemCost(const NDecimal& jj, const NDecimal& zl, const NDecimal& shj, const NDecimal& shz) {
+    return *(round(orZero(jj) * orZero(zl), 2) + round(orZero(shj) * orZero(shz), 2));
+}
+
 namespace {
 
 // Column positions (-1 when missing), looked up by name once per pass rather

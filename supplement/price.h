@@ -35,6 +35,12 @@ PriceResult pendantPrice(const PendantInputs& in);
 // missing discount stays missing and leaves the selling price and profit empty.
 PriceResult inlaidPrice(const InlaidInputs& in);
 
+// What an item cost the shop: gold purchase price times weight plus stone
+// price times stone weight (pendant items pass no stone), each product
+// rounded to two places as the profit above counts it; a missing input
+// counts as 0. A sale stores it beside the price it fetched.
+Decimal itemCost(const NDecimal& jj, const NDecimal& zl, const NDecimal& shj = {}, const NDecimal& shz = {});
+
 // Outcome of a pass over the rows of a grid.
 struct ComputeOutcome {
     long rows = 0;        // rows given new results

@@ -89,3 +89,23 @@ TEST(Price, ResultBeyondDecimalRangeIsReportedNotWrapped) {
 }
 
 }  // namespace
+
+// The cost a sale records: gold and stone at their purchase prices, each
+// product rounded as the profit counts it, so that for a priced item
+// selling price − profit − other costs is exactly the cost.
+TEST(ItemCost, GoldPlusStoneAsTheProfitCountsThem) {
+    struct Case {
+        const char *jj, *zl, *shj, *shz, *cost;
+    } cases[] = {
+        {"100", "2.5", "", "", "250"},            // pendant: gold only
+        {"420.5", "3.456", "800", "0.12", "1549.25"},  // 1453.248 → 1453.25, 96
+        {"10.123", "3", "0.005", "1", "30.38"},   // 30.369 → 30.37, 0.005 → 0.01
+        {"", "", "", "", "0"},                     // nothing known costs nothing
+        {"", "2", "300", "", "0"},                 // a missing price or weight counts as 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(itemCost(N(c.jj), N(c.zl), N(c.shj), N(c.shz)), *N(c.cost)) << c.jj << " " << c.zl;
+        const PriceResult r = inlaidPrice({N(c.jj), N(c.zl), N(c.shj), N(c.shz), N("7"), N("1.3"), N("0.9")});
+        EXPECT_EQ(*(r.sj - r.sy - N("7")), itemCost(N(c.jj), N(c.zl), N(c.shj), N(c.shz))) << c.jj;
+    }
+}

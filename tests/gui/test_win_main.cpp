@@ -15,6 +15,9 @@
 #include "stock/win_kccx.h"
 #include "app/win_main.h"
 #include "stock/win_pd.h"
+#include "sales/win_th.h"
+#include "sales/win_xs.h"
+#include "sales/win_xstj.h"
 #include "reception/win_zsjs.h"
 
 using namespace vandra;
@@ -48,7 +51,8 @@ private slots:
         struct Expect { const char* name; const char* text; };
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
                                    {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
-                                   {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"}};
+                                   {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"},
+                                   {"cb_10", "销售"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -68,13 +72,18 @@ private slots:
         QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
         const QStringList stockButtons = {"cb_6", "cb_7", "cb_8", "cb_9"};
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-            if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()))
+            if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()) &&
+                c->objectName() != "cb_10")
                 QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
         for (const QString& name : stockButtons) {
             const QRect b = test::child<QPushButton>(w, qPrintable(name))->geometry();
             QVERIFY2(gb3->geometry().contains(b), qPrintable(name));
             QCOMPARE(b.top(), test::child<QPushButton>(w, "cb_6")->geometry().top());
         }
+        // Selling stands beside the stock group, on its row.
+        const QRect sell = test::child<QPushButton>(w, "cb_10")->geometry();
+        QVERIFY(sell.left() > gb3->geometry().right());
+        QCOMPARE(sell.top(), test::child<QPushButton>(w, "cb_6")->geometry().top());
         // The controls of the two steps keep their places (window units as laid out before).
         const struct { const char* name; int x, y, w, h; } kept[] = {
             {"cb_1", 352, 228, 494, 112}, {"cb_2", 352, 460, 494, 112}, {"cb_3", 878, 744, 507, 112},
@@ -91,7 +100,8 @@ private slots:
     void everyControlIsInsideItsWindow() {
         QWidget* windows[] = {ui::ref<win_main>().open(), ui::ref<win_zsjs>().open(), ui::ref<win_bsjs>().open(),
                               ui::ref<win_bcsj_gj>().open(), ui::ref<win_bcsj_xql>().open(), ui::ref<win_dmb>().open(),
-                              ui::ref<win_kccx>().open()};
+                              ui::ref<win_kccx>().open(), ui::ref<win_xs>().open(), ui::ref<win_th>().open(),
+                              ui::ref<win_xstj>().open()};
         for (QWidget* w : windows) {
             const QRect inside = w->rect();
             for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -136,6 +146,8 @@ private slots:
         test::child<QPushButton>(w, "cb_9")->click();
         test::child<QPushButton>(w, "cb_6")->click();
         test::child<QPushButton>(w, "cb_7")->click();
+        test::child<QPushButton>(w, "cb_10")->click();
+        QCOMPARE(ui::ref<win_xs>().get()->windowTitle(), QStringLiteral("销售"));
         QCOMPARE(ui::ref<win_dmb>().get()->windowTitle(), QStringLiteral("代码表维护"));
         QCOMPARE(ui::ref<win_kccx>().get()->windowTitle(), QStringLiteral("库存查询"));
         QVERIFY(ui::ref<win_bsjs>().isOpen());
