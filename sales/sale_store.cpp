@@ -26,7 +26,7 @@ DbStatus readRows(Transaction& tx, const std::string& sql, const std::vector<Col
         for (int c = 1; c <= columns; ++c) rows.back().push_back(st->text(c));
     }
     st->closeCursor();
-    return tx.sqlcode < 0 ? failed(tx) : DbStatus::done();
+    return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
 }
 
 // An UPDATE expected to change exactly one row: `changed` tells whether it did.
