@@ -63,6 +63,12 @@ public:
     // server refuses is skipped (the program works without it, only slower).
     virtual std::vector<std::string> sessionSettings() const { return {}; }
 
+    // The clause after a SELECT that locks the rows it reads until the
+    // transaction ends (" FOR UPDATE"); empty where the database has no row
+    // locks and serialises writers by one lock on the whole database, which
+    // its first write in a transaction takes.
+    virtual const char* lockRowsClause() const { return ""; }
+
     // Whether the database is a file this process opens through the driver
     // (whose locks anything else in the process must not disturb).
     virtual bool databaseIsLocalFile() const { return false; }
