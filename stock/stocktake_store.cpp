@@ -49,22 +49,22 @@ DbStatus nextNumber(Transaction& tx, const std::string& sql, const std::vector<V
     return s;
 }
 
-// Holds the open counts named by `condition` (with `params`) for the rest of
-// the unit of work, and gives the newest. Where the database locks rows, they
-// are read and locked at once. Where it locks the whole database at its
+// Holds the counts meeting `condition` (with `params`) for the rest of the
+// unit of work, and gives the newest of them. Where the database locks rows,
+// they are read and locked at once. Where it locks the whole database at its
 // first write, a write that changes nothing comes first: a read first would
 // leave the scan's write to follow, which such a database refuses at once
 // (busy) when another workstation committed in between, instead of waiting.
-DbStatus holdOpenCounts(Transaction& tx, const std::string& condition, const std::vector<Value>& params,
-                        std::optional<Decimal>& newest) {
+DbStatus holdCounts(Transaction& tx, const std::string& condition, const std::vector<Value>& params,
+                    std::optional<Decimal>& newest) {
     newest.reset();
     const std::vector<ColumnType> types(params.size(), D);
     const std::string lock = tx.dialect().lockRowsClause();
     if (lock.empty()) {
-        Statement* take = tx.cached("UPDATE pdb SET jssj = NULL WHERE jssj IS NULL" + condition);
+        Statement* take = tx.cached("UPDATE pdb SET jssj = jssj WHERE " + condition);
         if (!take || take->execute(types, params) < 0) return failed(tx);
     }
-    Statement* st = tx.cached("SELECT pdh FROM pdb WHERE jssj IS NULL" + condition + " ORDER BY pdh" + lock);
+    Statement* st = tx.cached("SELECT pdh FROM pdb WHERE " + condition + " ORDER BY pdh" + lock);
     if (!st || st->execute(types, params) < 0) return failed(tx);
     while (st->fetch())
         if (const auto text = st->text(1)) newest = Decimal::parse(*text);
@@ -115,11 +115,14 @@ DbStatus findOpenCount(Transaction& tx, std::optional<Decimal>& pdh) {
 }
 
 DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
-    // A number taken meanwhile by another workstation's new count is that
-    // count, committed by then: the next round joins it.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        std::optional<Decimal> open;
-        DbStatus s = holdOpenCounts(tx, "", {}, open);
+    // Workstations starting to count take turns on the newest count, open or
+    // closed: one that waited for another's turn sees the count it opened.
+    std::optional<Decimal> newest, open;
+    DbStatus s = holdCounts(tx, "pdh = (SELECT MAX(pdh) FROM pdb)", {}, newest);
+    // The very first count has no row to take turns on: a number taken
+    // meanwhile is that workstation's new count, the next round joins it.
+    for (int attempt = 0; s.ok() && attempt < 3; ++attempt) {
+        s = holdCounts(tx, "jssj IS NULL", {}, open);
         if (s.ok() && open) {
             pdh = *open;
             return s;
@@ -127,9 +130,9 @@ DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
         bool opened = false;
         if (s.ok()) s = nextNumber(tx, "SELECT MAX(pdh) FROM pdb", {}, pdh);
         if (s.ok()) s = insertCount(tx, pdh, opened);
-        if (!s.ok() || opened) return s;
+        if (s.ok() && opened) return s;
     }
-    return DbStatus::failed("盘点号被其他电脑同时占用，请再扫一次。");
+    return s.ok() ? DbStatus::failed("盘点号被其他电脑同时占用，请再扫一次。") : s;
 }
 
 DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
@@ -137,7 +140,7 @@ DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh,
     std::optional<Decimal> open;
     std::optional<std::string> value;
     bool repeated = false, inGj = false, gjUnsold = false, inXql = false, xqlUnsold = false;
-    DbStatus s = holdOpenCounts(tx, " AND pdh = ?", {Value(pdh)}, open);
+    DbStatus s = holdCounts(tx, "jssj IS NULL AND pdh = ?", {Value(pdh)}, open);
     if (s.ok() && !open) return DbStatus::notFound();
     if (s.ok())
         s = firstValue(tx, "SELECT xh FROM pdmx WHERE pdh = ? AND zsh = ?", {D, T}, {Value(pdh), Value(zsh)}, value,

@@ -2,9 +2,10 @@
 // of its own, on the database the test's data source names, driven as its
 // operator drives it. It prints "ready", waits for a line on its input, and
 // then, until its time is up:
-//   scan LIST SECONDS    scans the numbers of the file LIST in turn (a
-//                        scanner: the number typed into the field, then
-//                        Enter) and prints for each scan
+//   scan LIST SECONDS    scans the numbers of the file LIST in turn, from
+//                        the first again after the last (a scanner: the
+//                        number typed into the field, then Enter), and
+//                        prints for each scan
 //                          shown <count> <zsh> <result code>   or   refused <message>
 //                        (a refused scan is scanned once more)
 //   close SECONDS MIN MAX  waits MIN to MAX milliseconds, opens the window,
@@ -70,8 +71,8 @@ void scanAll(test::ScriptedDialogs& dialogs, const QString& listFile, int second
     auto* last = test::child<QLabel>(w, "st_last");
     QElapsedTimer clock;
     clock.start();
-    for (const QString& zsh : numbers) {
-        if (clock.elapsed() > seconds * 1000) break;
+    for (qsizetype i = 0; !numbers.isEmpty() && clock.elapsed() < seconds * 1000; ++i) {
+        const QString& zsh = numbers[i % numbers.size()];
         // A refused scan is scanned once more, as the window asks its operator to.
         for (int attempt = 1; attempt <= 2; ++attempt) {
             const size_t before = dialogs.messages.size();
