@@ -46,6 +46,12 @@ grep -q '^vandra: shown win_main "数据接收程序"' <<<"$first"
 tables="$(sqlite3 "$home/data/vandra/vandra.db" "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name" | tr '\n' ' ')"
 echo "tables in $home/data/vandra/vandra.db: $tables"
 for t in gj xql; do grep -qw "$t" <<<"$tables" || { echo "table $t missing"; exit 1; }; done
+# The shop's data is the account's alone: folder 0700, database and odbc.ini 0600.
+for f in "$home/data/vandra:700" "$home/data/vandra/vandra.db:600" "$home/.odbc.ini:600"; do
+  got="$(stat -c %a "${f%:*}")"
+  echo "rights of ${f%:*}: $got"
+  [ "$got" = "${f##*:}" ] || { echo "${f%:*} should be ${f##*:}"; exit 1; }
+done
 
 echo "=== second start: the data source is kept ==="
 second="$(start_installed)" || { echo "$second"; exit 1; }

@@ -15,6 +15,11 @@ pg_start() {
   local bin; bin="$(pg_bin)"
   "${as_pg[@]}" "$bin/initdb" -D "$PG_ROOT/data" -U dba -A trust -E UTF8 --locale=C >"$PG_ROOT/initdb.log" 2>&1 \
     || { cat "$PG_ROOT/initdb.log"; return 1; }
+  # Every role is trusted on the private socket, but one: vandra_shop logs in
+  # with its password, as a shop's own account does (the tests of a data
+  # source that names its account).
+  "${as_pg[@]}" sh -c 'umask 077; { echo "local all vandra_shop scram-sha-256"; cat "$1"; } >"$1.new" && mv "$1.new" "$1"' \
+    sh "$PG_ROOT/data/pg_hba.conf"
   "${as_pg[@]}" "$bin/pg_ctl" -D "$PG_ROOT/data" -l "$PG_ROOT/server.log" -w \
     -o "-k $PG_ROOT -p 55432 -c listen_addresses='' -c fsync=off -c max_connections=50" start >/dev/null
   export VANDRA_PG_HOST="$PG_ROOT" VANDRA_PG_PORT=55432

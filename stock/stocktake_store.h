@@ -22,19 +22,28 @@ enum class Scope { All, Pendant, Inlaid };
 // The scope as the operator names it ("全部", "挂件", "镶嵌").
 const char* scopeName(Scope scope);
 
-// The count in progress, if any (the newest open one).
+// Scans and the close of one count take turns: each holds the count (its
+// row in pdb) from its first statement to the end of its unit of work. So a
+// scan is stored wholly before a close, which then sees it, or is refused
+// after it; and two scans of one count never classify or number a scan
+// without seeing the other's.
+
+// The count in progress, if any (the newest open one). Only reads.
 DbStatus findOpenCount(Transaction& tx, std::optional<Decimal>& pdh);
-// Opens a new count numbered after the last one (callers first look for an
-// open one: two workstations counting at once count into the same count).
-DbStatus beginCount(Transaction& tx, Decimal& pdh);
-// Looks the certificate number up and stores the scan with what it found.
-// A count closed meanwhile (by another workstation) takes no more scans:
-// that is reported as not found, and nothing is stored.
+// The count to scan into: the one in progress, or else a new one numbered
+// after the last. Two workstations that start counting at the same moment
+// count into one count. The count is held until the unit of work ends.
+DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh);
+// Looks the certificate number up and stores the scan with what it found; a
+// number scanned before in the count is a repeat, however close together
+// the two workstations scanned it. A count closed meanwhile (by another
+// workstation) takes no more scans: that is reported as not found, and
+// nothing is stored.
 DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
                     std::string& tables);
 // Closes the count and stores the unsold items of the scope it never scanned
-// (`missing` is their number). Refused when the count is no longer open
-// (another workstation closed it).
+// (`missing` is their number), after every scan stored before it. Refused
+// when the count is no longer open (another workstation closed it).
 DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long& missing);
 
 }  // namespace vandra::stock

@@ -26,12 +26,19 @@ NDecimal number(const std::optional<std::string>& s) { return s ? Decimal::parse
 
 }  // namespace
 
+NDecimal shownPrice(const TagItem& item) { return vandra::round(item.sj, 2); }
+
+bool hasPrintablePrice(const TagItem& item) {
+    const NDecimal price = shownPrice(item);
+    return price && !price->isZero() && !price->isNegative();
+}
+
 TagContent tagContent(const TagItem& item) {
     TagContent tag;
     tag.certificate = item.zsh;
     tag.name = itemName(item);
     tag.weights = weights(item);
-    if (item.sj) tag.price = QStringLiteral("售价¥") + QString::fromStdString(item.sj->toFixed(2));
+    if (const NDecimal price = shownPrice(item)) tag.price = QStringLiteral("售价¥") + QString::fromStdString(price->toFixed(2));
     return tag;
 }
 

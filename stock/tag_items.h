@@ -21,6 +21,12 @@ struct TagItem {
     NDecimal zl, shz, sj;
 };
 
+// The selling price as the tag prints it, in yuan to the fen, rounded half
+// away from zero as the grids show prices; nothing when there is none. A
+// price that prints as 0.00 or less is no price for a tag.
+NDecimal shownPrice(const TagItem& item);
+bool hasPrintablePrice(const TagItem& item);
+
 TagContent tagContent(const TagItem& item);
 
 // The given rows (1-based) of a gj or xql grid.

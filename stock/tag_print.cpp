@@ -46,7 +46,7 @@ QString numbers(const QStringList& list) {
 QString leftOutText(const TagSelection& s) {
     QStringList parts;
     if (!s.noPrice.isEmpty())
-        parts << QStringLiteral("没有售价（或售价不大于0），未打印标签：") + numbers(s.noPrice);
+        parts << QStringLiteral("没有售价（或售价不到0.01元），未打印标签：") + numbers(s.noPrice);
     if (!s.notBarcoded.isEmpty())
         parts << QStringLiteral("证书号太长或含有条码不能表示的字符，在标签上印不成清晰的条码，未打印标签：") +
                      numbers(s.notBarcoded);
@@ -66,7 +66,7 @@ TagSelection selectTags(const std::vector<TagItem>& items, const TagSettings& se
     TagSelection s;
     for (const TagItem& item : items) {
         const QString zsh = QString::fromStdString(item.zsh);
-        if (!item.sj || item.sj->isZero() || item.sj->isNegative())
+        if (!hasPrintablePrice(item))
             s.noPrice << zsh;
         else if (!printableAscii(item.zsh) || !fitsTag(encodeCode128(item.zsh), settings))
             s.notBarcoded << zsh;

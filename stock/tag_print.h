@@ -29,7 +29,7 @@ void setTagOutput(TagOutput* output);
 // Which items get a tag, and which are left out and why.
 struct TagSelection {
     std::vector<TagContent> printed;
-    QStringList noPrice;      // certificate numbers without a selling price
+    QStringList noPrice;      // certificate numbers without a selling price of at least 0.01
     QStringList notBarcoded;  // certificate numbers that cannot be printed as a legible barcode
 };
 TagSelection selectTags(const std::vector<TagItem>& items, const TagSettings& settings);

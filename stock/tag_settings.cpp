@@ -2,6 +2,7 @@
 
 #include "runtime/db/unit_of_work.h"
 #include "runtime/messages/problem_text.h"
+#include "runtime/values/gbkchars.h"
 #include "stock/settings_store.h"
 #include "runtime/values/value.h"
 
@@ -29,6 +30,24 @@ bool parseSize(const QString& text, const Decimal& low, const Decimal& high, con
     return false;
 }
 
+// The shop name line is stored as the database stores text, as if in GBK:
+// at most kShopNameBytes bytes, and only characters GBK holds (PostgreSQL
+// refuses any other, an emoji say, with its own words). False with the
+// operator's message in `why`.
+bool shopNameFits(const QString& name, QString& why) {
+    const std::string utf8 = name.toStdString();
+    if (const auto odd = firstNonGbkCharacter(utf8)) {
+        why = QStringLiteral("店名含有GBK编码中没有的字符“") + QString::fromStdString(*odd) +
+              QStringLiteral("”，标签上存不下它，请删去或换成别的字。");
+        return false;
+    }
+    if (gbkWidth(utf8) > size_t(kShopNameBytes)) {
+        why = QStringLiteral("店名最多") + QString::number(kShopNameBytes) + QStringLiteral("个字节（20个汉字）。");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DbStatus loadTagSettings(ConnectionClaim& claim, TagSettings& settings) {
@@ -46,6 +65,7 @@ DbStatus loadTagSettings(ConnectionClaim& claim, TagSettings& settings) {
 }
 
 DbStatus saveTagSettings(ConnectionClaim& claim, const TagSettings& settings) {
+    if (QString why; !shopNameFits(settings.shopName, why)) return DbStatus::failed(why.toStdString());
     UnitOfWork unit(claim);
     for (auto [name, value] : {std::pair{&kWidth, settings.widthMm.toPlainString()},
                                {&kHeight, settings.heightMm.toPlainString()},
@@ -62,10 +82,7 @@ bool parseTagSettings(const QString& width, const QString& height, const QString
     if (!parseSize(width, kMinWidthMm, kMaxWidthMm, QStringLiteral("标签宽度"), s.widthMm, why)) return false;
     if (!parseSize(height, kMinHeightMm, kMaxHeightMm, QStringLiteral("标签高度"), s.heightMm, why)) return false;
     s.shopName = shopName.trimmed();
-    if (gbkWidth(s.shopName.toStdString()) > size_t(kShopNameBytes)) {
-        why = QStringLiteral("店名最多") + QString::number(kShopNameBytes) + QStringLiteral("个字节（20个汉字）。");
-        return false;
-    }
+    if (!shopNameFits(s.shopName, why)) return false;
     out = s;
     return true;
 }

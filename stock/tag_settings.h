@@ -23,11 +23,13 @@ inline constexpr int kShopNameBytes = 40;
 // Reads the settings in a unit of work of its own inside the caller's claim;
 // a failed read is returned and leaves `settings` at the default.
 DbStatus loadTagSettings(ConnectionClaim& claim, TagSettings& settings);
-// Stores all three in one unit of work: all or nothing.
+// Stores all three in one unit of work: all or nothing. A shop name line
+// the database cannot hold (see parseTagSettings) is refused unwritten.
 DbStatus saveTagSettings(ConnectionClaim& claim, const TagSettings& settings);
 
 // True with the settings the operator typed in `out`; false with a message
-// naming what is wrong in `why`.
+// naming what is wrong in `why`: a size out of range, a shop name line over
+// 40 GBK bytes or with a character GBK lacks (an emoji, say).
 bool parseTagSettings(const QString& width, const QString& height, const QString& shopName, TagSettings& out,
                       QString& why);
 

@@ -120,11 +120,11 @@ void win_pd::scan(const std::string& zsh) {
 bool win_pd::storeScan(ConnectionClaim& claim, const std::string& zsh, ScanResult& result, QString& why) {
     UnitOfWork unit(claim);
     std::optional<Decimal> pdh = pdh_;
-    DbStatus s = pdh ? DbStatus::done() : stock::findOpenCount(sqlca(), pdh);
-    if (s.ok() && !pdh) {
-        Decimal opened = 0;
-        s = stock::beginCount(sqlca(), opened);
-        pdh = opened;
+    DbStatus s;
+    if (!pdh) {
+        Decimal joined = 0;
+        s = stock::joinOrBeginCount(sqlca(), joined);
+        pdh = joined;
     }
     std::string tables;
     if (s.ok()) s = stock::recordScan(sqlca(), *pdh, zsh, result, tables);

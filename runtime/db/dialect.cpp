@@ -168,6 +168,7 @@ public:
                 "FETCH FORWARD " + std::to_string(rows) + " FROM vandra_rows", "CLOSE vandra_rows"};
     }
     bool isDuplicateKey(const DbError& e) const override { return e.sqlstate == "23505"; }
+    const char* lockRowsClause() const override { return " FOR UPDATE"; }
     // Compiling a query to machine code costs a few hundred milliseconds
     // whenever a search or fetch over many items is planned above the
     // server's threshold; the program's queries are scans and index lookups

@@ -97,6 +97,12 @@ public:
     // program changes the session.
     virtual std::vector<SessionSetting> sessionSettings() const { return {}; }
 
+    // The clause after a SELECT that locks the rows it reads until the
+    // transaction ends (" FOR UPDATE"); empty where the database has no row
+    // locks and serialises writers by one lock on the whole database, which
+    // its first write in a transaction takes.
+    virtual const char* lockRowsClause() const { return ""; }
+
     // Whether the database is a file this process opens through the driver
     // (whose locks anything else in the process must not disturb). Otherwise
     // it is a server, shared by the workstations, that can end this

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "runtime/db/file_modes.h"
 #include "runtime/db/transaction.h"
 
 namespace vandra {
@@ -91,7 +92,8 @@ GuardedFiles* guardOf(const Transaction& tx) {
 
 // The main database's file and journal mode, read through the connection; the
 // count reads the schema, so that in WAL mode the connection opens its log.
-std::optional<GuardedFiles> filesOf(Transaction& tx) {
+// `empty` tells whether the database has no tables yet.
+std::optional<GuardedFiles> filesOf(Transaction& tx, bool& empty) {
     auto st = tx.prepare(
         "SELECT (SELECT file FROM pragma_database_list WHERE name = 'main'), "
         "(SELECT journal_mode FROM pragma_journal_mode), (SELECT COUNT(*) FROM sqlite_master)");
@@ -100,6 +102,7 @@ std::optional<GuardedFiles> filesOf(Transaction& tx) {
     files.connection = tx.handle();
     files.path = st->text(1).value_or("");
     files.walMode = st->text(2).value_or("") == "wal";
+    empty = st->text(3).value_or("0") == "0";
     st->closeCursor();
     if (files.path.empty()) return std::nullopt;  // a database in memory has no files to lose
     const auto database = idOf(files.path);
@@ -129,8 +132,10 @@ std::optional<FileFault> refusalFor(GuardedFiles& files) {
 
 void rememberDatabaseFiles(Transaction& tx) {
     if (!tx.dialect().databaseIsLocalFile()) return;
-    std::optional<GuardedFiles> files = filesOf(tx);
+    bool empty = false;
+    std::optional<GuardedFiles> files = filesOf(tx, empty);
     if (!tx.hasPendingWrites()) tx.end(true);  // ends the read that found the files
+    if (files) keepDatabasePrivate(files->path, empty);
     if (files && files->walMode) files->lockSeen = processLocks(files->database);  // as idle, as before a save
     std::lock_guard hold(registryLock());
     if (files)

@@ -18,8 +18,9 @@ namespace vandra {
 
 class Transaction;
 
-// Remembers the files behind tx's fresh connection (SQLite only). It runs one
-// read and ends it, so it belongs right after the connect.
+// Remembers the files behind tx's fresh connection (SQLite only), and keeps
+// them from other accounts (file_modes.h). It runs one read and ends it, so
+// it belongs right after the connect.
 void rememberDatabaseFiles(Transaction& tx);
 
 // Why the files behind a guarded connection can no longer be written safely.

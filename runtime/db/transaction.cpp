@@ -1,5 +1,6 @@
 #include "runtime/db/transaction.h"
 
+#include "runtime/db/data_source.h"
 #include "runtime/db/file_guard.h"
 
 #include <clocale>
@@ -174,7 +175,8 @@ int Transaction::record(SQLRETURN rc, SQLSMALLINT handleType, SQLHANDLE handle) 
 
 int Transaction::refuse(const std::string& text) { return record(DbStatus::failed(text)); }
 
-std::string Transaction::connectString() const { return connectStringOf(dbparm); }
+// The data source's own account, where it names one, in place of the fixed one.
+std::string Transaction::connectString() const { return withDataSourceLogin(connectStringOf(dbparm)); }
 
 bool Transaction::connectionDead() const {
     if (!connected()) return false;

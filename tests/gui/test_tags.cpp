@@ -69,6 +69,8 @@ private slots:
                               inlaid("ngtc-77/b", "99.99"),
                               inlaid("NOPRICE1", nullptr),
                               inlaid("ZERO01", "0"),
+                              inlaid("TINY01", "0.001"),  // would print as ¥0.00
+                              inlaid("HALF01", "0.005"),  // prints as ¥0.01, as the grid shows it
                               inlaid("ABCDEFGHIJKLMNOPQRST", "100"),
                               // The longest that fits a 70 mm tag at two dots a module, and one more letter.
                               inlaid("ABCDEFGHIJKLMNO", "200"),
@@ -76,22 +78,24 @@ private slots:
                  QString());
         PdfTagOutput output(pdf());
         QPointer<win_bcsj_xql> w = openFetched<win_bcsj_xql>();
-        QCOMPARE(grid(w)->rowcount(), 8L);
+        QCOMPARE(grid(w)->rowcount(), 10L);
         click(w, "cb_tags");
 
         QCOMPARE(output.shown, 1);
         QCOMPARE(dialogs->messages.size(), size_t(1));
         const QString told = dialogs->messages[0].text;
-        QVERIFY2(told.contains(QStringLiteral("没有售价（或售价不大于0），未打印标签：NOPRICE1、ZERO01")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("没有售价（或售价不到0.01元），未打印标签：NOPRICE1、TINY01、ZERO01")),
+                 qPrintable(told));
         QVERIFY2(told.contains(QStringLiteral("印不成清晰的条码，未打印标签：ABCDEFGHIJKLMNOP、ABCDEFGHIJKLMNOPQRST")), qPrintable(told));
 
         const QStringList pages = barcodesPerPage(pdf());
-        QCOMPARE(pages.size(), 4);  // one barcode per page, nothing else decoded
-        QCOMPARE(sorted(pages), sorted({"2024000123456", "A1001", "ABCDEFGHIJKLMNO", "ngtc-77/b"}));
+        QCOMPARE(pages.size(), 5);  // one barcode per page, nothing else decoded
+        QCOMPARE(sorted(pages), sorted({"2024000123456", "A1001", "ABCDEFGHIJKLMNO", "ngtc-77/b", "HALF01"}));
         const QString texts = pdfText(pdf());
-        for (const char* shown : {"售价¥1280.00", "售价¥5321.50", "售价¥99.99", "金重3.456g", "石重0.120", "黄金 戒指"})
+        for (const char* shown :
+             {"售价¥1280.00", "售价¥5321.50", "售价¥99.99", "售价¥0.01", "金重3.456g", "石重0.120", "黄金 戒指"})
             QVERIFY2(texts.contains(QString::fromUtf8(shown)), shown);
-        for (const char* left : {"NOPRICE1", "ZERO01", "ABCDEFGHIJKLMNOP", "100.00", "300.00"})
+        for (const char* left : {"NOPRICE1", "ZERO01", "TINY01", "¥0.00", "ABCDEFGHIJKLMNOP", "100.00", "300.00"})
             QVERIFY2(!texts.contains(QString::fromUtf8(left)), left);
         delete w;
     }
@@ -157,6 +161,8 @@ private slots:
             {"70.25", "12", "", "标签宽度"},
             {"70", "", "", "标签高度"},
             {"70", "12", "一二三四五六七八九十一二三四五六七八九十一", "店名最多40个字节"},
+            {"70", "12", "周氏珠宝💎", "店名含有GBK编码中没有的字符“💎”"},
+            {"70", "12", "𠀀记金行", "店名含有GBK编码中没有的字符“𠀀”"},
         };
         for (const auto& c : bad) {
             stock::TagSettings out;
@@ -234,10 +240,22 @@ private slots:
         QCOMPARE(s.heightMm, Decimal(11));
         QCOMPARE(s.shopName, QStringLiteral("金辉珠宝"));
 
-        // A bad entry is refused and changes nothing stored.
+        // A bad entry is refused with the program's words and changes nothing stored.
         child<QLineEdit>(w, "widthField")->setText(QStringLiteral("六十"));
         click(w, "saveButton");
         QVERIFY(dialogs->messages.back().text.startsWith(QStringLiteral("标签宽度应为30到200毫米之间")));
+        child<QLineEdit>(w, "widthField")->setText(QStringLiteral("65"));
+        child<QLineEdit>(w, "shopNameField")->setText(QStringLiteral("金辉珠宝😀"));
+        click(w, "saveButton");
+        QVERIFY2(dialogs->messages.back().text.startsWith(QStringLiteral("店名含有GBK编码中没有的字符“😀”")),
+                 qPrintable(dialogs->messages.back().text));
+        QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::loadTagSettings(c, s); }).ok());
+        QCOMPARE(s.widthMm, Decimal(60));
+        QCOMPARE(s.shopName, QStringLiteral("金辉珠宝"));
+        // Settings that skipped the check are refused before anything is written.
+        s.widthMm = 65;
+        s.shopName = QStringLiteral("金辉珠宝😀");
+        QVERIFY(!test::underClaim([&](ConnectionClaim& c) { return stock::saveTagSettings(c, s); }).ok());
         QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::loadTagSettings(c, s); }).ok());
         QCOMPARE(s.widthMm, Decimal(60));
         delete w;

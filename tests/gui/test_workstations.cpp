@@ -74,7 +74,10 @@ private slots:
                 }
                 outputs[k].removeLast();
             }
-            for (auto& p : workers) p->write("go\n");
+            for (auto& p : workers) {  // written at once: QProcess writes its buffer only when waited for
+                p->write("go\n");
+                QVERIFY(p->waitForBytesWritten(10000));
+            }
         }
 
         long storedTotal = 0;
