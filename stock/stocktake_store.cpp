@@ -69,7 +69,7 @@ DbStatus holdCounts(Transaction& tx, const std::string& condition, const std::ve
     while (st->fetch())
         if (const auto text = st->text(1)) newest = Decimal::parse(*text);
     st->closeCursor();
-    return tx.sqlcode < 0 ? failed(tx) : DbStatus::done();
+    return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
 }
 
 // Opens count `pdh` unless another workstation opened that number first

@@ -40,10 +40,10 @@ QString loggedInAs(const std::string& dsn) {
     Transaction tx;
     tx.dbparm = test::connectParams();
     tx.dbparm.replace(tx.dbparm.find("DSN=ormul"), 9, "DSN=" + dsn);
-    if (tx.connect() != 0) return QStringLiteral("refused: ") + QString::fromStdString(tx.sqlerrtext);
+    if (tx.connect() != 0) return QStringLiteral("refused: ") + QString::fromStdString(tx.sqlerrtext());
     const std::string sql = test::driver() == test::Driver::PostgreSQL ? "SELECT current_user" : "SELECT 'file'";
     auto st = tx.prepare(sql);
-    if (st->execute() != 0 || !st->fetch()) return QStringLiteral("failed: ") + QString::fromStdString(tx.sqlerrtext);
+    if (st->execute() != 0 || !st->fetch()) return QStringLiteral("failed: ") + QString::fromStdString(tx.sqlerrtext());
     return QString::fromStdString(st->text(1).value_or(""));
 }
 
@@ -60,7 +60,7 @@ private slots:
             admin.execute("CREATE ROLE vandra_shop LOGIN");  // the cluster may keep it from an earlier run
             admin.commit();
             QVERIFY2(admin.execute(std::string("ALTER ROLE vandra_shop LOGIN PASSWORD '") + kShopPassword + "'") == 0,
-                     admin.sqlerrtext.c_str());
+                     admin.sqlerrtext().c_str());
             QCOMPARE(admin.commit(), 0);
         }
         sqlca().disconnect();

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
+
+#include "model/sale_state.h"
 #include <map>
 #include <set>
 
@@ -36,7 +38,7 @@ QString seedStock() {
             if (!insertRow(sqlca(), table == 'G' ? "gj" : "xql", cells, &error)) return QString::fromStdString(error);
         }
     }
-    return sqlca().commit() == 0 ? QString() : QString::fromStdString(sqlca().sqlerrtext);
+    return sqlca().commit() == 0 ? QString() : QString::fromStdString(sqlca().sqlerrtext());
 }
 
 // The numbers both scanners scan: pendant and inlaid items in turn, with an unknown number now and then.
@@ -61,7 +63,7 @@ Rows rows(const std::string& sql, const std::vector<Value>& params = {}) {
     Rows out;
     std::vector<ColumnType> types;
     for (const Value& v : params) types.push_back(typeOf(v));
-    if (st->execute(types, params) < 0) return {{"failed: " + tx.sqlerrtext}};
+    if (st->execute(types, params) < 0) return {{"failed: " + tx.sqlerrtext()}};
     while (st->fetch()) {
         std::vector<std::string> row;
         for (int c = 1; c <= st->columnCount(); ++c) row.push_back(st->text(c).value_or(""));
@@ -170,10 +172,10 @@ private slots:
             const Value pdh(*Decimal::parse(count));
             QCOMPARE(rows("SELECT COUNT(*) FROM pdqs WHERE pdh = ?", {pdh}).at(0).at(0), missing);
             for (const std::string table : {"gj", "xql"}) {
-                const Rows unaccounted = rows("SELECT zsh FROM " + table + " WHERE " + stock::unsoldCondition(table) +
+                const Rows unaccounted = rows("SELECT zsh FROM " + table + " WHERE " + model::unsoldCondition(table).sql +
                                                   " AND zsh NOT IN (SELECT zsh FROM pdmx WHERE pdh = ?)"
                                                   " AND zsh NOT IN (SELECT zsh FROM pdqs WHERE pdh = ?)",
-                                              {Value(stock::kUnsold), pdh, pdh});
+                                              {Value(model::kUnsold), pdh, pdh});
                 QVERIFY2(unaccounted.empty(), qPrintable(QString::fromStdString(count) + ": " + listed(unaccounted)));
             }
         }
