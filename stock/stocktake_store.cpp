@@ -166,7 +166,7 @@ DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long&
     auto close = tx.prepare("UPDATE pdb SET jssj = ?, fw = ? WHERE pdh = ? AND jssj IS NULL");
     const int rc = close->execute({DT, T, D}, {Value(DateTime::now()), Value(std::string(scopeName(scope))), Value(pdh)});
     if (rc < 0) return failed(tx);
-    if (rc == 100 || close->rowCount() == 0) return DbStatus::failed("盘点" + pdh.toPlainString() + "已经结束。");
+    if (rc == 100 || close->rowCount() == 0) return DbStatus::notFound();  // closed meanwhile
     DbStatus s;
     if (scope != Scope::Inlaid) s = storeMissing(tx, pdh, "gj", "COALESCE(pm, mc)", missing);
     if (s.ok() && scope != Scope::Pendant) s = storeMissing(tx, pdh, "xql", "COALESCE(pm, bsmc, mc)", missing);

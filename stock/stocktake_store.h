@@ -43,7 +43,7 @@ DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh,
                     std::string& tables);
 // Closes the count and stores the unsold items of the scope it never scanned
 // (`missing` is their number), after every scan stored before it. Refused
-// when the count is no longer open (another workstation closed it).
+// when the count is no longer open (another workstation closed it): reported as not found.
 DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long& missing);
 
 }  // namespace vandra::stock

@@ -16,7 +16,6 @@ namespace {
 
 using stock::ScanResult;
 
-const QString kNotice = QStringLiteral("提示：");
 constexpr int kNumberBytes = 20;  // gj.zsh and xql.zsh are text(20)
 
 struct ResultLook {
@@ -34,14 +33,11 @@ ResultLook lookOf(ScanResult r) {
     }
 }
 
-QString text(const DbStatus& s) { return QString::fromStdString(s.error().firstLine()); }
+ui::Failure failureOf(const QString& summary, const DbStatus& s) { return ui::Failure::of(summary, s.error()); }
 
 }  // namespace
 
-win_pd::win_pd() : ui::Window(QStringLiteral("win_pd")) {
-    setup(QStringLiteral("盘点"), 4600, 2660);
-    create();
-}
+win_pd::win_pd() : WorkWindow(QStringLiteral("win_pd"), QStringLiteral("盘点"), 4600, 2660) { create(); }
 
 void win_pd::create() {
     const ui::FontSpec normal{};
@@ -78,16 +74,14 @@ void win_pd::create() {
 
 // Goes on with the count in progress, if there is one.
 void win_pd::open() {
-    ConnectionClaim claim(sqlca(), "读取盘点");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
-    QString why;
-    {
+    const bool read = runClaimed("读取盘点", [this](ConnectionClaim& claim, ui::Failure& failure) {
         UnitOfWork unit(claim);
         const DbStatus s = stock::findOpenCount(sqlca(), pdh_);
-        if (!s.ok()) return notice(QStringLiteral("不能读取盘点：") + text(s));
+        if (!s.ok()) return failure = failureOf(QStringLiteral("不能读取盘点。"), s), false;
         unit.commit();
-    }
-    if (!showRows(claim, dw_1, pdh_, why)) return notice(why);
+        return showRows(claim, dw_1, pdh_, failure);
+    });
+    if (!read) return;
     showCounts();
     if (pdh_) st_last->setText(QStringLiteral("继续盘点") + QString::fromStdString(pdh_->toPlainString()));
     sle_zsh->setFocus();
@@ -104,20 +98,25 @@ void win_pd::sle_zsh_entered() {
 }
 
 void win_pd::scan(const std::string& zsh) {
-    ConnectionClaim claim(sqlca(), "盘点");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
     ScanResult result{};
-    QString why;
-    if (!storeScan(claim, zsh, result, why))
-        return notice(QStringLiteral("这次扫描没有记下，请再扫一次：") + why);
-    if (!showRows(claim, dw_1, pdh_, why)) notice(why);
+    const bool stored = runClaimed("盘点", [&](ConnectionClaim& claim, ui::Failure& failure) {
+        if (!storeScan(claim, zsh, result, failure)) {
+            failure.why = QStringLiteral("这次扫描没有记下，请再扫一次：") + failure.why;
+            return false;
+        }
+        return true;
+    });
+    if (!stored) return;
+    runClaimed("读取盘点", [this](ConnectionClaim& claim, ui::Failure& failure) {
+        return showRows(claim, dw_1, pdh_, failure);
+    });
     showLast(result, zsh);
     showCounts();
 }
 
 // The scan in a unit of work of its own. The first scan of a count joins the
 // count another workstation has open, or opens one, in the same unit.
-bool win_pd::storeScan(ConnectionClaim& claim, const std::string& zsh, ScanResult& result, QString& why) {
+bool win_pd::storeScan(ConnectionClaim& claim, const std::string& zsh, ScanResult& result, ui::Failure& failure) {
     UnitOfWork unit(claim);
     std::optional<Decimal> pdh = pdh_;
     DbStatus s;
@@ -130,13 +129,13 @@ bool win_pd::storeScan(ConnectionClaim& claim, const std::string& zsh, ScanResul
     if (s.ok()) s = stock::recordScan(sqlca(), *pdh, zsh, result, tables);
     if (s.ok()) s = unit.commit();
     if (s.isNotFound()) {
-        why = QStringLiteral("盘点") + QString::fromStdString(pdh->toPlainString()) +
-              QStringLiteral("已经结束（可能在另一台电脑上）；再扫一次即开始新的盘点。");
+        failure.why = QStringLiteral("盘点") + QString::fromStdString(pdh->toPlainString()) +
+                      QStringLiteral("已经结束（可能在另一台电脑上）；再扫一次即开始新的盘点。");
         pdh_.reset();
         return false;
     }
     if (!s.ok()) {
-        why = text(s);
+        failure = failureOf(QStringLiteral("数据库没有接受这次扫描。"), s);
         return false;
     }
     if (pdh_ != pdh) {
@@ -151,33 +150,38 @@ void win_pd::cb_1_clicked() {
     if (!pdh_) return notice(QStringLiteral("没有进行中的盘点。"));
     const auto scope = stock::Scope(std::max(0, ddlb_fw->currentIndex()));
     const QString number = QString::fromStdString(pdh_->toPlainString());
-    if (!ui::dialogs().question(this, kNotice,
-                                QStringLiteral("结束盘点") + number + QStringLiteral("（范围：") +
-                                    QString::fromUtf8(stock::scopeName(scope)) +
-                                    QStringLiteral("）并列出未盘到的货品吗？")))
+    if (!ui::ask(this, QStringLiteral("结束盘点") + number + QStringLiteral("（范围：") +
+                           QString::fromUtf8(stock::scopeName(scope)) + QStringLiteral("）并列出未盘到的货品吗？")))
         return;
-    ConnectionClaim claim(sqlca(), "结束盘点");
-    if (!claim.held()) return notice(QString::fromStdString(messages::busyText(claim.heldBy())));
     long long missing = 0;
-    QString why;
-    if (!closeCount(claim, scope, missing, why)) return notice(QStringLiteral("盘点没有结束：") + why);
+    const bool closed = runClaimed("结束盘点", [&](ConnectionClaim& claim, ui::Failure& failure) {
+        return closeCount(claim, scope, missing, failure);
+    });
+    if (!closed) return;
     closed_ = pdh_;
     pdh_.reset();
-    if (!showRows(claim, dw_2, closed_, why)) notice(why);
+    runClaimed("读取盘点", [this](ConnectionClaim& claim, ui::Failure& failure) {
+        return showRows(claim, dw_2, closed_, failure);
+    });
     st_last->setText(QStringLiteral("盘点") + number + QStringLiteral("已结束，未盘到") + QString::number(missing) +
                      QStringLiteral("件"));
     st_last->setColors(33554432, 67108864);
 }
 
-bool win_pd::closeCount(ConnectionClaim& claim, stock::Scope scope, long long& missing, QString& why) {
+bool win_pd::closeCount(ConnectionClaim& claim, stock::Scope scope, long long& missing, ui::Failure& failure) {
     UnitOfWork unit(claim);
     DbStatus s = stock::closeCount(sqlca(), *pdh_, scope, missing);
     if (s.ok()) s = unit.commit();
-    if (!s.ok()) why = text(s);
+    if (s.isNotFound())
+        failure.why = QStringLiteral("盘点没有结束：盘点") + QString::fromStdString(pdh_->toPlainString()) +
+                      QStringLiteral("已经结束（可能在另一台电脑上）。");
+    else if (!s.ok())
+        failure = failureOf(QStringLiteral("盘点没有结束。"), s);
     return s.ok();
 }
 
-bool win_pd::showRows(ConnectionClaim& claim, ui::DataGrid* grid, const std::optional<Decimal>& pdh, QString& why) {
+bool win_pd::showRows(ConnectionClaim& claim, ui::DataGrid* grid, const std::optional<Decimal>& pdh,
+                      ui::Failure& failure) {
     if (!pdh) {
         grid->reset();
         return true;
@@ -185,7 +189,8 @@ bool win_pd::showRows(ConnectionClaim& claim, ui::DataGrid* grid, const std::opt
     UnitOfWork unit(claim);
     grid->settransobject(sqlca());
     if (grid->retrieve({Value(*pdh)}) < 0) {
-        why = QStringLiteral("不能读取盘点记录：") + QString::fromStdString(grid->lastError());
+        failure = ui::Failure::of(grid->view());
+        failure.why = QStringLiteral("不能读取盘点记录：") + failure.why;
         return false;
     }
     unit.commit();
@@ -224,6 +229,5 @@ void win_pd::cb_export_clicked() {
     ui::exportGrid(this, *exportedGrid(), count + (closed_ ? QStringLiteral("未盘到") : QStringLiteral("扫描记录")));
 }
 
-void win_pd::notice(const QString& text) { ui::messagebox(this, kNotice, text); }
 
 }  // namespace vandra

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "stock/stocktake_store.h"
-#include "runtime/ui/window.h"
+#include "runtime/ui/work_window.h"
 
 class QCloseEvent;
 
@@ -20,7 +20,7 @@ namespace ui {
 class DataGrid;
 }
 
-class win_pd : public ui::Window {
+class win_pd : public ui::WorkWindow {
     Q_OBJECT
 public:
     win_pd();
@@ -39,15 +39,14 @@ private:
     void cb_export_clicked();
 
     void scan(const std::string& zsh);
-    bool storeScan(ConnectionClaim& claim, const std::string& zsh, stock::ScanResult& result, QString& why);
-    bool closeCount(ConnectionClaim& claim, stock::Scope scope, long long& missing, QString& why);
+    bool storeScan(ConnectionClaim& claim, const std::string& zsh, stock::ScanResult& result, ui::Failure& failure);
+    bool closeCount(ConnectionClaim& claim, stock::Scope scope, long long& missing, ui::Failure& failure);
     // Fetches a grid's rows of count `pdh` (none when there is no count).
-    bool showRows(ConnectionClaim& claim, ui::DataGrid* grid, const std::optional<Decimal>& pdh, QString& why);
+    bool showRows(ConnectionClaim& claim, ui::DataGrid* grid, const std::optional<Decimal>& pdh, ui::Failure& failure);
     void showLast(stock::ScanResult result, const std::string& zsh);
     void showCounts();
     // The grid the export takes: the missing items once a count is closed, else the scans.
     ui::DataGrid* exportedGrid() const;
-    void notice(const QString& text);
 
     ui::StaticText *st_1 = nullptr, *st_2 = nullptr, *st_3 = nullptr, *st_4 = nullptr, *st_5 = nullptr,
                    *st_last = nullptr, *st_counts = nullptr;

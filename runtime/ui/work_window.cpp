@@ -41,6 +41,7 @@ void WorkWindow::statusLine(int x, int y, int w) { status_ = label(QStringLitera
 void WorkWindow::notice(const QString& text, const QString& details) { ui::notice(this, text, details); }
 
 void WorkWindow::showStatus(const QString& text) {
+    if (!status_) return;  // a window without a status line shows its results elsewhere
     status_->setText(text);
     status_->setAccessibleName(text);
 }
