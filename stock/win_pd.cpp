@@ -40,6 +40,7 @@ QString text(const DbStatus& s) { return QString::fromStdString(s.error().firstL
 
 win_pd::win_pd() : ui::Window(QStringLiteral("win_pd")) {
     setup(QStringLiteral("盘点"), 4600, 2660);
+    setCentredOnOpener(true);
     create();
 }
 

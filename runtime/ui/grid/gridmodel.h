@@ -5,6 +5,7 @@
 // gathered and sent as one dataChanged once control returns to the event loop,
 // so that a script replacing a whole column costs one repaint, not one per row.
 #include <QAbstractTableModel>
+#include <map>
 #include <vector>
 
 #include "runtime/engine/dataview.h"
@@ -29,6 +30,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A heading shown in place of a column's label, until the definition changes.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // EditRole: typed text (edit, edit mask) or a stored entry (drop-down, code
     // list); CheckStateRole: a check box. A value that does not convert or is
@@ -69,6 +72,7 @@ private:
     std::string definitionName_;
     std::vector<ShownColumn> shown_;  // by model column
     std::vector<int> modelColumn_;   // result column -> model column or -1
+    std::map<int, QString> headings_;  // model column -> heading set in place of its label
     int rows_ = 0;                   // rows the attached views know of
 
     struct Pending {
