@@ -98,44 +98,91 @@ void Window::fitFrameToUnits() {
 void Window::openWindow() {
     opener_ = QApplication::activeWindow();
     if (opener_ == this) opener_ = nullptr;
+    rememberLayout();  // as placed in units, before any fitting
+    placeBeforeShown();
     show();
-    fitFrameToUnits();
-    rememberLayout();
+    if (!frameOf(this).isNull()) fitFrameToUnits();
     open();
     arrange();  // after open: a date picker makes its parts when its window opens
-    fitOnScreen();
-    awaitingFrame_ = frameOf(this).isNull();
+    fitOnScreen(true);
+    settling_.start();
 }
 
-void Window::fitOnScreen() {
+QRect Window::room() const {
     const QScreen* screen = opener_ ? opener_->screen() : this->screen();
-    if (!screen || isMaximized() || isFullScreen()) return;
-    const QRect room = screen->availableGeometry();
-    const QMargins frame = frameOf(this);
-    const QSize most = room.size().shrunkBy(frame);
-    if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
-
-    QRect outer(frameGeometry().topLeft(), size().grownBy(frame));
-    if (centredOnOpener_ && opener_) outer.moveCenter(opener_->frameGeometry().center());
-    outer.moveLeft(std::max(room.left(), std::min(outer.left(), room.x() + room.width() - outer.width())));
-    outer.moveTop(std::max(room.top(), std::min(outer.top(), room.y() + room.height() - outer.height())));
-    if (outer.topLeft() != frameGeometry().topLeft()) move(outer.topLeft());
+    return screen ? screen->availableGeometry() : QRect();
 }
 
-// The window manager has framed the window: the outer size is the units'
-// again, and the framed window must still fit and stand where it should.
+// The frame this window has, or, before the window manager has framed it,
+// the frame of the window it was opened from (or of any framed window).
+QMargins Window::frameOrLikely() const {
+    if (const QMargins own = frameOf(this); !own.isNull()) return own;
+    if (opener_ && !frameOf(opener_).isNull()) return frameOf(opener_);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && !frameOf(w).isNull()) return frameOf(w);
+    return {};
+}
+
+// Where the outer rectangle `outer` stands: centred on the opener (for a
+// window that asks for it, when `centre`), then pulled inside the room.
+QRect Window::placeInRoom(QRect outer, bool centre) const {
+    const QRect r = room();
+    if (centre && centredOnOpener_ && opener_) outer.moveCenter(opener_->frameGeometry().center());
+    outer.moveLeft(std::max(r.left(), std::min(outer.left(), r.x() + r.width() - outer.width())));
+    outer.moveTop(std::max(r.top(), std::min(outer.top(), r.y() + r.height() - outer.height())));
+    return outer;
+}
+
+// Before it is shown, so the window manager maps it at its size and place at
+// once: no larger than the room with the frame it will likely get, and
+// centred on its opener when it asks for that.
+void Window::placeBeforeShown() {
+    const QRect r = room();
+    if (r.isEmpty()) return;
+    const QMargins frame = frameOrLikely();
+    resize(size().boundedTo(r.size().shrunkBy(frame)));
+    if (centredOnOpener_ && opener_) move(placeInRoom(QRect(QPoint(), size().grownBy(frame)), true).topLeft());
+}
+
+void Window::fitOnScreen(bool centre) {
+    const QRect r = room();
+    if (r.isEmpty() || isMaximized() || isFullScreen() || fitting_) return;
+    fitting_ = true;
+    const QMargins frame = frameOrLikely();
+    const QSize most = r.size().shrunkBy(frame);
+    if (width() > most.width() || height() > most.height()) resize(size().boundedTo(most));
+    const QRect outer = placeInRoom(QRect(geometry().topLeft() - QPoint(frame.left(), frame.top()), size().grownBy(frame)), centre);
+    if (outer.topLeft() != frameGeometry().topLeft()) windowHandle()->setFramePosition(outer.topLeft());
+    fitting_ = false;
+}
+
+// Under a window manager the frame comes some time after the window is
+// shown, and the manager may place the window as it likes before it takes
+// our place: for a short while after opening, the outer size is made the
+// units' once the frame is known, and the window is kept inside the room.
 void Window::settleOnceFramed() {
-    if (!awaitingFrame_ || frameOf(this).isNull()) return;
-    awaitingFrame_ = false;
-    fitFrameToUnits();
-    fitOnScreen();
+    constexpr qint64 kSettlingMs = 3000;
+    if (!settling_.isValid() || settling_.hasExpired(kSettlingMs) || fitting_) return;
+    const QMargins frame = frameOf(this);
+    if (frame.isNull()) return;
+    if (frame != settledFrame_) {
+        settledFrame_ = frame;
+        fitFrameToUnits();
+        return fitOnScreen(true);
+    }
+    if (!room().contains(frameGeometry())) fitOnScreen(false);
 }
 
 void Window::rememberLayout() {
     laidOut_ = size();
     growing_.clear();
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (wantsRoom(w)) growing_.emplace_back(w, w->geometry());
+    fixedGrids_.clear();
+    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (wantsRoom(w))
+            growing_.emplace_back(w, w->geometry());
+        else if (qobject_cast<DataGrid*>(w))
+            fixedGrids_.emplace_back(w, w->geometry());
+    }
 }
 
 void Window::resizeEvent(QResizeEvent* event) {
@@ -146,6 +193,11 @@ void Window::resizeEvent(QResizeEvent* event) {
         if (w)
             w->resize(std::max(laid.width() + extra.width(), std::min(laid.width(), kLeastGrown)),
                       std::max(laid.height() + extra.height(), std::min(laid.height(), kLeastGrown)));
+    // A grid that keeps its size gives way only where the window's edge would cut it.
+    for (const auto& [w, laid] : fixedGrids_)
+        if (w)
+            w->resize(std::min(laid.width(), std::max(width() - laid.left(), std::min(laid.width(), kLeastGrown))),
+                      std::min(laid.height(), std::max(height() - laid.top(), std::min(laid.height(), kLeastGrown))));
     settleOnceFramed();
 }
 

@@ -3,8 +3,9 @@
 // window units, destroyed when it closes, with an `open` event run once shown.
 // A window made larger than laid out (or maximised) gives the extra room to
 // the controls that ask for it (size policy Expanding both ways: its grid);
-// made smaller, it takes the room back from them, down to a minimum; every
-// other control keeps its place and size.
+// made smaller, it takes the room back from them, down to a minimum; a grid
+// that does not grow is shortened only where the window's edge would cut
+// it; every other control keeps its place and size.
 //
 // A window opens wholly inside the available area of its screen: one taller
 // or wider than that area opens at the area's size (its grid shorter), and
@@ -16,6 +17,8 @@
 // Keys every window knows: Esc closes it (closing asks about unsaved work
 // as the window's close does), and F6 or Ctrl+Tab moves the focus to its
 // grid, to the next grid, and back to where it was.
+#include <QElapsedTimer>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <utility>
@@ -72,19 +75,27 @@ protected:
 private:
     void fitFrameToUnits();
     void rememberLayout();
-    void fitOnScreen();
+    QRect room() const;
+    QMargins frameOrLikely() const;
+    QRect placeInRoom(QRect outer, bool centre) const;
+    void placeBeforeShown();
+    void fitOnScreen(bool centre);
     void settleOnceFramed();
     void focusNextGrid();
     int width_ = 0, height_ = 0;
     // The client size once laid out and shown, and where each growing control stood then.
     QSize laidOut_;
     std::vector<std::pair<QPointer<QWidget>, QRect>> growing_;
+    // Grids that keep their size, and where they stood: shortened only when the window cuts them.
+    std::vector<std::pair<QPointer<QWidget>, QRect>> fixedGrids_;
     QPointer<QWidget> opener_;
     QPointer<QWidget> beforeGrid_;
     std::vector<QPointer<QWidget>> readingOrder_;  // Tab's stops, when the window orders them  // where F6 returns to from the last grid
     bool centredOnOpener_ = false;
     bool closedByEscape_ = true;
-    bool awaitingFrame_ = false;
+    QElapsedTimer settling_;  // since the window was opened
+    QMargins settledFrame_;   // the frame the size and place were last settled for
+    bool fitting_ = false;
 };
 
 }  // namespace vandra::ui

@@ -112,8 +112,9 @@ private slots:
             QVERIFY2(w->rect().contains(grid->geometry()), qPrintable(describe(w) + " " + grid->objectName()));
     }
 
-    // A window taller (or wider) than the room: the window is cut to the room,
-    // only its grid gives way, every other control keeps its place.
+    // A window taller (or wider) than the room, or cut by its frame: the
+    // window is cut to the room, only its grids give way (from the bottom),
+    // every other control keeps its place.
     void onlyTheGridGivesWay_data() {
         QTest::addColumn<QString>("window");
         for (const char* name : {"win_zsjs", "win_bcsj_gj", "win_bcsj_xql", "win_dmb", "win_kccx", "win_pd"})
@@ -134,7 +135,7 @@ private slots:
         const Places now = placesOf(w);
         for (const auto& [name, place] : laid) {
             auto* grid = w->findChild<ui::DataGrid*>(name, Qt::FindDirectChildrenOnly);
-            if (!grid || grid->sizePolicy().verticalPolicy() != QSizePolicy::Expanding) {
+            if (!grid) {
                 QVERIFY2(now.at(name) == place, qPrintable(name));
                 continue;
             }
