@@ -20,6 +20,7 @@ namespace vandra {
 
 win_main::win_main() : ui::Window(QStringLiteral("win_main")) {
     setup(QStringLiteral("数据接收程序"), 2354, 1300);
+    setClosedByEscape(false);  // closing the launcher ends the program: only 退出 does that
     create();
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "runtime/ui/controls.h"
+#include "runtime/ui/screen.h"
 
 namespace vandra::stock {
 namespace {
@@ -24,8 +25,14 @@ struct Dots {
     int of(double millimetres) const { return int(std::floor(millimetres * perMm)); }
 };
 
+// Latin text in Arial's twin; Chinese in the Kai face, whose glyphs each
+// stand for one character. The sans-serif CJK face shares one glyph between
+// an ideograph and its look-alike radical (金 and ⾦), and a PDF maps each
+// glyph back to the lowest character that uses it: text copied or searched
+// in the tag file would read radicals instead of the shop's name.
 QFont tagFont(double points, bool bold = false) {
     QFont f = ui::makeFont({QStringLiteral("Arial"), 9, bold ? 700 : 400});
+    f.setFamilies({ui::facesFor(QStringLiteral("Arial")).value(0), ui::facesFor(QStringLiteral("楷体_GB2312")).value(0)});
     f.setPointSizeF(points);
     return f;
 }
@@ -97,9 +104,13 @@ bool fitsTag(const Code128& code, const TagSettings& settings) {
     return code.ok() && (code.modules + 2 * kQuietModules) * kMinModuleMm <= barcodeRoomMm(settings);
 }
 
+QPageLayout tagPageLayout(const TagSettings& settings) {
+    // Upright: the page is the tag as laid out, however wide it is.
+    return QPageLayout(tagPageSize(settings), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
 void preparePages(QPagedPaintDevice& device, const TagSettings& settings) {
-    device.setPageSize(tagPageSize(settings));
-    device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    device.setPageLayout(tagPageLayout(settings));
 }
 
 void paintTagPages(QPagedPaintDevice& device, const TagSettings& settings, const std::vector<TagContent>& tags) {

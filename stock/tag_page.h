@@ -10,6 +10,7 @@
 // does not fit the barcode's room at that width is reported by fitsTag()
 // beforehand, never squeezed. fitsTag() judges at 300 dpi; a coarser device
 // whose two-dot module no longer fits gets a note in place of the barcode.
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <vector>
@@ -43,7 +44,9 @@ bool fitsTag(const Code128& code, const TagSettings& settings);
 // Paints the tags, one per page, onto `device` (already given the tag's page
 // size and no margins; see preparePages). The painter must not be active.
 void paintTagPages(QPagedPaintDevice& device, const TagSettings& settings, const std::vector<TagContent>& tags);
-// Gives a paged device the tag's page size and no margins.
+// The tag's page: its size, upright, no margins.
+QPageLayout tagPageLayout(const TagSettings& settings);
+// Gives a paged device the tag's page layout.
 void preparePages(QPagedPaintDevice& device, const TagSettings& settings);
 
 }  // namespace vandra::stock

@@ -12,6 +12,10 @@ namespace {
 constexpr int kListedNumbers = 20;  // a longer list of numbers is cut, with the count
 
 // The print preview, from which the operator prints to any printer or to PDF.
+// The print dialog behind its 打印 button gives the printer the page of the
+// printer it offers (US Letter for a PDF file) unless its 属性 were opened:
+// the tag's page is given again each time the pages are painted, for the
+// preview and for the printer alike, so every path prints tag-sized pages.
 class PreviewOutput : public TagOutput {
 public:
     void show(QWidget* parent, const TagSettings& settings, const std::vector<TagContent>& tags) override {
@@ -20,8 +24,11 @@ public:
         preparePages(printer, settings);
         QPrintPreviewDialog preview(&printer, parent);
         preview.setWindowTitle(QStringLiteral("打印标签"));
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                         [&](QPrinter* device) { paintTagPages(*device, settings, tags); });
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* device) {
+            device->setFullPage(true);
+            preparePages(*device, settings);
+            paintTagPages(*device, settings, tags);
+        });
         preview.exec();
     }
 };

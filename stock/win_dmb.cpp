@@ -55,8 +55,17 @@ bool win_dmb::fetchTable(int index) {
         return false;
     }
     shown_ = index;
+    headSingleColumn(index);
     showStatus(QString());
     return true;
+}
+
+// A table of one column labels it with nothing (or its bare column name):
+// the column is headed with the table's name instead.
+void win_dmb::headSingleColumn(int index) {
+    const auto& display = codeGrid->def().display;
+    if (display.size() != 1 || !(display[0].label.empty() || display[0].label == display[0].column)) return;
+    codeGrid->table()->model()->setHeaderData(0, Qt::Horizontal, QString::fromUtf8(stock::codeTables()[size_t(index)].caption));
 }
 
 void win_dmb::onAdd() {

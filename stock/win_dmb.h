@@ -31,6 +31,7 @@ private:
 
     // Reads the chosen table into the grid; false (operator told) on failure.
     bool fetchTable(int index);
+    void headSingleColumn(int index);
     bool saveOnce(ConnectionClaim& claim, ui::Failure& failure);
 
     ui::DropDownListBox* tableList = nullptr;

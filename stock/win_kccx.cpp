@@ -37,6 +37,7 @@ void win_kccx::create() {
     fromDateField->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     toDateField->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     onEnter(numberField, &W::onNumberEntered);
+    for (ui::SingleLineEdit* criterion : {nameField, fromDateField, toDateField}) onEnter(criterion, &W::onSearch);
 }
 
 void win_kccx::onSearch() { search(); }
@@ -89,6 +90,7 @@ bool win_kccx::searchOnce(ConnectionClaim& claim, const model::SearchCriteria& c
 
 void win_kccx::reportFound() {
     const long found = resultGrid->rowcount();
+    if (found == 0) return showStatus(QStringLiteral("没有符合条件的记录。"));
     long twice = 0;
     for (long r = 1; r <= found; ++r) twice += resultGrid->getitemstring(r, "cf") == std::optional<std::string>("1");
     QString text = QStringLiteral("共找到") + QString::number(found) + QStringLiteral("件");

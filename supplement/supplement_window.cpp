@@ -115,7 +115,9 @@ void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_dateti
         [&reconnected](const QString& text) { reconnected = text; });
     if (!fetched) return;
     undo_.reset();
-    if (!reconnected.isEmpty()) showStatus(reconnected);
+    // An empty range (or one whose start is after its end) says so, not just an empty grid.
+    const QString none = dw_1->rowcount() == 0 ? QStringLiteral("没有符合条件的记录。") : QString();
+    showStatus(reconnected.isEmpty() ? none : reconnected + none);
 }
 
 long SupplementWindow::fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range) {
@@ -205,11 +207,13 @@ void SupplementWindow::printTags() {
     for (const QModelIndex& index : dw_1->table()->selectionModel()->selectedIndexes()) chosen.insert(dw_1->rowOf(index));
     // A click on a cell selects it: ask whether that selection is meant, or every row.
     const long all = dw_1->rowcount();
-    if (!chosen.empty() && long(chosen.size()) < all &&
-        !ui::ask(this,
-                                QStringLiteral("只打印所选") + number(long(chosen.size())) +
-                                    QStringLiteral("行的标签吗？选“否”打印全部") + number(all) + QStringLiteral("行。")))
-        chosen.clear();
+    if (!chosen.empty() && long(chosen.size()) < all) {
+        const auto answer = ui::askOrCancel(this, QStringLiteral("只打印所选") + number(long(chosen.size())) +
+                                                      QStringLiteral("行的标签吗？选“否”打印全部") + number(all) +
+                                                      QStringLiteral("行。"));
+        if (answer == ui::Dialogs::Choice::Cancel) return;
+        if (answer == ui::Dialogs::Choice::No) chosen.clear();
+    }
     if (chosen.empty())
         for (long row = 1; row <= all; ++row) chosen.insert(row);
     long unsaved = 0;

@@ -1,6 +1,7 @@
 #include "runtime/ui/controls.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QPainter>
 #include <QPalette>
@@ -34,9 +35,22 @@ CommandButton::CommandButton(QWidget* parent, const QString& n, const QString& t
     setAutoDefault(false);
 }
 
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier) return QPushButton::keyPressEvent(event);
+    event->accept();
+    click();
+}
+
 StaticText::StaticText(QWidget* parent, const QString& n, const QString& text) : QLabel(text, parent) {
-    name(this, n, text);
+    setObjectName(n);
+    setAccessibleName(text);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void StaticText::setText(const QString& text) {
+    QLabel::setText(text);
+    setAccessibleName(text);
 }
 
 void StaticText::setColors(long textColor, long backColor) {

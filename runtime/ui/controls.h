@@ -25,16 +25,23 @@ struct FontSpec {
 };
 QFont makeFont(const FontSpec& font);
 
+// A button that Enter presses too, when it has the focus (as Space does).
 class CommandButton : public QPushButton {
 public:
     CommandButton(QWidget* parent, const QString& name, const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Static text: never shorter than a line of its face (a caption laid out for
-// a face with a smaller line grows downward by the difference).
+// a face with a smaller line grows downward by the difference). Its
+// accessible name is its text, whatever it is changed to, so a screen reader
+// reads a result line's result, never its control name.
 class StaticText : public QLabel {
 public:
     StaticText(QWidget* parent, const QString& name, const QString& text);
+    void setText(const QString& text);
     void setColors(long textColor, long backColor);
 
 protected:

@@ -126,6 +126,21 @@ bool Dialogs::fileSave(QWidget* parent, const QString& title, QString& pathName,
     return true;
 }
 
+Dialogs::Choice Dialogs::choice(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    switch (box.exec()) {
+        case QMessageBox::Yes: return Choice::Yes;
+        case QMessageBox::No: return Choice::No;
+        default: return Choice::Cancel;
+    }
+}
+
 Dialogs& dialogs() {
     static RealDialogs real;
     return current() ? *current() : real;
@@ -146,6 +161,10 @@ void notice(QWidget* parent, const QString& text, const QString& details) {
 }
 
 bool ask(QWidget* parent, const QString& text) { return dialogs().question(parent, noticeTitle(), text); }
+
+Dialogs::Choice askOrCancel(QWidget* parent, const QString& text) {
+    return dialogs().choice(parent, noticeTitle(), text);
+}
 
 bool mayDropUnsaved(QWidget* parent, long unsavedRows) {
     if (unsavedRows <= 0) return true;

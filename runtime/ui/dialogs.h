@@ -18,6 +18,10 @@ public:
     virtual void messageBox(QWidget* parent, const QString& title, const QString& text, const QString& details);
     // A modal question with 是 and 否, 否 the default; true for 是.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    enum class Choice { Yes, No, Cancel };
+    // A modal question with 是, 否 and 取消, 否 the default; Esc or closing
+    // the box answers 取消.
+    virtual Choice choice(QWidget* parent, const QString& title, const QString& text);
     // Fills the full path and the bare file name on a choice; false when cancelled.
     // filter is "description,pattern"; the dialog opens in `folder`.
     virtual bool fileOpen(QWidget* parent, const QString& title, QString& pathName, QString& fileName,
@@ -49,6 +53,8 @@ QString noticeTitle();
 void notice(QWidget* parent, const QString& text, const QString& details = {});
 // A question under the notice title, 否 the default.
 bool ask(QWidget* parent, const QString& text);
+// The same with 取消 beside 是 and 否 (Esc cancels).
+Dialogs::Choice askOrCancel(QWidget* parent, const QString& text);
 
 // Asks before unsaved work is dropped: "有N行修改尚未存盘，放弃这些修改吗？".
 // True at once when nothing is unsaved.

@@ -10,6 +10,7 @@ constexpr int kListHeight = 80;  // a drop-down list's height when closed, in wi
 
 WorkWindow::WorkWindow(const QString& name, const QString& title, int width, int height) : Window(name) {
     setup(title, width, height);
+    setCentredOnOpener(true);
 }
 
 StaticText* WorkWindow::label(const QString& name, const QString& text, int x, int y, int w, int h, long color) {
@@ -43,7 +44,6 @@ void WorkWindow::notice(const QString& text, const QString& details) { ui::notic
 void WorkWindow::showStatus(const QString& text) {
     if (!status_) return;  // a window without a status line shows its results elsewhere
     status_->setText(text);
-    status_->setAccessibleName(text);
 }
 
 QString WorkWindow::statusText() const { return status_ ? status_->text() : QString(); }

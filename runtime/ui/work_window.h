@@ -23,7 +23,10 @@ public:
     QString statusText() const;
 
 protected:
+    // Opens centred on the window it was opened from; Tab goes through the
+    // controls in reading order, down to the grid.
     WorkWindow(const QString& name, const QString& title, int width, int height);
+    void arrange() override { orderTabsByReading(); }
 
     // A text in the window's font; a label that starts empty (a result or
     // status line) follows its text as its accessible name.
@@ -46,7 +49,8 @@ protected:
         connect(b, &QPushButton::clicked, this, [this, clicked] { (static_cast<W*>(this)->*clicked)(); });
         return b;
     }
-    // Enter in the field runs `entered` of the window (a scanner ends its number with Enter).
+    // Enter in the field runs `entered` of the window (a scanner ends its
+    // number with Enter; a search field searches).
     template <class W>
     void onEnter(SingleLineEdit* field, void (W::*entered)()) {
         connect(field, &QLineEdit::returnPressed, this, [this, entered] { (static_cast<W*>(this)->*entered)(); });

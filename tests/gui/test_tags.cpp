@@ -111,9 +111,12 @@ private slots:
         QPointer<win_bcsj_gj> w = openFetched<win_bcsj_gj>();
         QTableView* table = grid(w)->table();
         table->selectionModel()->select(table->model()->index(1, 1), QItemSelectionModel::Select);
-        dialogs->answers = {false};  // not only the selected row: all of them
+        dialogs->choices = {ui::Dialogs::Choice::Cancel};  // 取消 (or Esc): nothing printed
         click(w, "cb_tags");
         QCOMPARE(dialogs->questions.back().text, QStringLiteral("只打印所选1行的标签吗？选“否”打印全部3行。"));
+        QCOMPARE(output.shown, 0);
+        dialogs->choices = {ui::Dialogs::Choice::No};  // not only the selected row: all of them
+        click(w, "cb_tags");
         QCOMPARE(barcodesPerPage(pdf()), QStringList({"G001", "G002", "G003"}));
         click(w, "cb_tags");  // 是: the selected row only
         QCOMPARE(barcodesPerPage(pdf()), QStringList{"G002"});
@@ -171,6 +174,40 @@ private slots:
                      c.width);
             QVERIFY2(why.contains(QString::fromUtf8(c.complaint)), qPrintable(why));
         }
+    }
+
+    // Printed from the real preview with the print dialog's PDF printer, as
+    // the operator does: every page is the tag of 标签设置, whether or not
+    // 属性 was opened on the way, and the text reads back as the characters
+    // printed (the shop line not as look-alike radicals such as ⾦⽟).
+    void previewPrintsTagPagesWithTheirCharacters() {
+        stock::TagSettings s;
+        QString why;
+        QVERIFY(stock::parseTagSettings(QStringLiteral("70"), QStringLiteral("12"), QStringLiteral("金玉珠宝行"), s, why));
+        QVERIFY(test::underClaim([&](ConnectionClaim& c) { return stock::saveTagSettings(c, s); }).ok());
+        QCOMPARE(seed("xql", {inlaid("A1001", "1280", {{"mc", str("黄金")}, {"pm", str("戒指")}}),
+                              inlaid("A1002", "99.99", {{"mc", str("铂金")}, {"pm", str("钻石耳钉")}})}),
+                 QString());
+        QPointer<win_bcsj_xql> w = openFetched<win_bcsj_xql>();
+        const QSizeF tag(70 / 25.4 * 72, 12 / 25.4 * 72);  // 198.4 x 34.0 points
+        for (const bool openProperties : {false, true}) {
+            const QString file = dir.filePath(openProperties ? QStringLiteral("properties.pdf") : QStringLiteral("plain.pdf"));
+            PreviewOperator operatorAtWork(file, openProperties);
+            click(w, "cb_tags");
+            QVERIFY(operatorAtWork.printDialogSeen);
+            QCOMPARE(operatorAtWork.propertiesSeen, openProperties);
+            const QList<QSizeF> pages = pdfPageSizes(file);
+            QCOMPARE(pages.size(), 2);
+            for (const QSizeF& page : pages) {
+                QVERIFY2(qAbs(page.width() - tag.width()) < 0.5 && qAbs(page.height() - tag.height()) < 0.5,
+                         qPrintable(QStringLiteral("%1 x %2").arg(page.width()).arg(page.height())));
+            }
+            QCOMPARE(barcodesPerPage(file), QStringList({"A1001", "A1002"}));
+            const QString texts = pdfText(file);
+            for (const char* shown : {"金玉珠宝行", "黄金 戒指", "铂金 钻石耳钉", "售价¥1280.00"})
+                QVERIFY2(texts.contains(QString::fromUtf8(shown)), qPrintable(texts));
+        }
+        delete w;
     }
 
     // On a 203 dpi printer a module is at least two dots (0.25 mm): a number

@@ -35,6 +35,14 @@ public:
         answers.pop_front();
         return yes;
     }
+    // Answers from `choices` in turn, 是 when none is queued, and records the question.
+    Choice choice(QWidget*, const QString& title, const QString& text) override {
+        questions.push_back({title, text});
+        if (choices.empty()) return Choice::Yes;
+        const Choice c = choices.front();
+        choices.pop_front();
+        return c;
+    }
     bool fileOpen(QWidget*, const QString& title, QString& pathName, QString& fileName, const QString& extension,
                   const QString& filter, const QString& folder) override;
 
@@ -51,6 +59,7 @@ public:
     std::vector<QString> details;  // of the messages that had a details part
     std::vector<Message> questions;
     std::deque<bool> answers;
+    std::deque<Choice> choices;
     std::deque<QString> files;
     std::deque<QString> savePaths;
     // What the last save dialog offered.

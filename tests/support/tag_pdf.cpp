@@ -1,6 +1,14 @@
 #include "tests/support/tag_pdf.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QProcess>
@@ -64,6 +72,56 @@ bool firstPagePng(const QString& pdf, const QString& png) {
                                      QStringLiteral("-l"), QStringLiteral("1"), pdf, stem},
         &code);
     return code == 0 && QFileInfo::exists(png);
+}
+
+QList<QSizeF> pdfPageSizes(const QString& pdf) {
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QStringLiteral("9999"), pdf});
+    QList<QSizeF> sizes;
+    static const QRegularExpression size(QStringLiteral("Page +\\d+ size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const auto m = it.next();
+        sizes << QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    }
+    return sizes;
+}
+
+PreviewOperator::PreviewOperator(QString path, bool openProperties)
+    : path_(std::move(path)), openProperties_(openProperties) {
+    connect(&timer_, &QTimer::timeout, this, [this] { step(); });
+    timer_.start(50);
+}
+
+// Each press is queued, so this step returns before the dialog it opens
+// runs its own event loop (a timer is not run again while it is running).
+void PreviewOperator::step() {
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top) return;
+    const auto press = [](QObject* target, const char* method) {
+        QMetaObject::invokeMethod(target, method, Qt::QueuedConnection);
+    };
+    if (top->inherits("QPrintPropertiesDialog")) {
+        propertiesSeen = true;
+        press(top, "reject");
+    } else if (qobject_cast<QPrintDialog*>(top)) {
+        if (!printDialogSeen) {
+            printDialogSeen = true;
+            auto* printers = top->findChild<QComboBox*>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->count() - 1);  // the PDF file, last in the list
+            top->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(path_);
+        }
+        if (openProperties_ && !propertiesPressed_) {
+            propertiesPressed_ = true;
+            press(top->findChild<QPushButton*>(QStringLiteral("properties")), "click");
+        } else if (!openProperties_ || propertiesSeen) {
+            press(top->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), "click");
+        }
+    } else if (qobject_cast<QPrintPreviewDialog*>(top) && !printPressed_) {
+        printPressed_ = true;
+        const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* a : top->findChildren<QAction*>())
+            if (a->text() == print) return press(a, "trigger");
+    }
 }
 
 QString pdfPageSize(const QString& pdf) {

@@ -3,8 +3,11 @@
 // 300 dpi printer's resolution instead of showing the print preview, and
 // independent readers of that file: poppler (pdftoppm, pdftotext, pdfinfo)
 // and zbar (zbarimg) decode what a scanner would read off the printed tags.
+#include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include "stock/tag_print.h"
 
@@ -32,6 +35,28 @@ QStringList barcodesPerPage(const QString& pdf);
 QString pdfText(const QString& pdf);
 // The first page as a PNG at 300 dpi, written to `png` (the path without ".png" is given to pdftoppm).
 bool firstPagePng(const QString& pdf, const QString& png);
+// Every page's size in points as pdfinfo reports it, one entry per page.
+QList<QSizeF> pdfPageSizes(const QString& pdf);
+
+// Prints from the real print preview as an operator does: 打印 in the
+// preview, then in the print dialog the PDF printer with `path` and OK;
+// with `openProperties`, 属性 is opened and cancelled before OK. Works the
+// dialogs from a timer while they are open; create it before the preview opens.
+class PreviewOperator : public QObject {
+public:
+    PreviewOperator(QString path, bool openProperties);
+    bool printDialogSeen = false;
+    bool propertiesSeen = false;
+
+private:
+    void step();
+    QString path_;
+    bool openProperties_;
+    bool printPressed_ = false;
+    bool propertiesPressed_ = false;
+    QTimer timer_;
+};
+
 // "Page size:" of pdfinfo, in points ("198.425 x 34.0157 pts").
 QString pdfPageSize(const QString& pdf);
 

@@ -36,6 +36,7 @@ GridModel::~GridModel() { view_.removeListener(this); }
 
 void GridModel::readDefinition() {
     shown_.clear();
+    headings_.clear();
     modelColumn_.clear();
     definitionName_ = view_.hasDefinition() ? view_.def().name : std::string();
     if (!view_.hasDefinition()) return;
@@ -105,7 +106,17 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return qlonglong(section >= 0 && section < rows_ ? dataRow(section) : section + 1);
     if (section < 0 || section >= columnCount()) return {};
+    if (const auto heading = headings_.find(section); heading != headings_.end()) return heading->second;
     return QString::fromStdString(displayColumn(section).label);
+}
+
+bool GridModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || orientation != Qt::Horizontal || section < 0 ||
+        section >= columnCount())
+        return false;
+    headings_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {

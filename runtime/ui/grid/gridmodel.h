@@ -10,6 +10,7 @@
 // each row's own number. The order is kept across a fetch or import by
 // sorting the new rows the same way.
 #include <QAbstractTableModel>
+#include <map>
 #include <vector>
 
 #include "runtime/engine/dataview.h"
@@ -35,6 +36,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A heading shown in place of a column's label, until the definition changes.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // EditRole: typed text (edit, edit mask) or a stored entry (drop-down, code
     // list); CheckStateRole: a check box. A value that does not convert or is
@@ -102,6 +105,7 @@ private:
     std::string definitionName_;
     std::vector<ShownColumn> shown_;  // by model column
     std::vector<int> modelColumn_;   // result column -> model column or -1
+    std::map<int, QString> headings_;  // model column -> heading set in place of its label
     int rows_ = 0;                   // rows the attached views know of
     std::vector<int> order_;         // model row -> data row (from 0); empty: fetched order
     std::vector<int> places_;        // data row (from 0) -> model row; empty: fetched order
