@@ -101,7 +101,8 @@ void Window::openWindow() {
     rememberLayout();  // as placed in units, before any fitting
     placeBeforeShown();
     show();
-    if (!frameOf(this).isNull()) fitFrameToUnits();
+    settledFrame_ = frameOf(this);  // known at once on some platforms, later under a window manager
+    if (!settledFrame_.isNull()) fitFrameToUnits();
     open();
     arrange();  // after open: a date picker makes its parts when its window opens
     fitOnScreen(true);
@@ -160,7 +161,7 @@ void Window::fitOnScreen(bool centre) {
 // shown, and the manager may place the window as it likes before it takes
 // our place: for a short while after opening, the outer size is made the
 // units' once the frame is known, and the window is kept inside the room.
-void Window::settleOnceFramed() {
+void Window::settleOnceFramed(bool moved) {
     constexpr qint64 kSettlingMs = 3000;
     if (!settling_.isValid() || settling_.hasExpired(kSettlingMs) || fitting_) return;
     const QMargins frame = frameOf(this);
@@ -170,7 +171,8 @@ void Window::settleOnceFramed() {
         fitFrameToUnits();
         return fitOnScreen(true);
     }
-    if (!room().contains(frameGeometry())) fitOnScreen(false);
+    // Only a move: a window made larger on purpose keeps its size.
+    if (moved && !room().contains(frameGeometry())) fitOnScreen(false);
 }
 
 void Window::rememberLayout() {
@@ -198,12 +200,12 @@ void Window::resizeEvent(QResizeEvent* event) {
         if (w)
             w->resize(std::min(laid.width(), std::max(width() - laid.left(), std::min(laid.width(), kLeastGrown))),
                       std::min(laid.height(), std::max(height() - laid.top(), std::min(laid.height(), kLeastGrown))));
-    settleOnceFramed();
+    settleOnceFramed(false);
 }
 
 void Window::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    settleOnceFramed();
+    settleOnceFramed(true);
 }
 
 void Window::keyPressEvent(QKeyEvent* event) {

@@ -80,7 +80,7 @@ private:
     QRect placeInRoom(QRect outer, bool centre) const;
     void placeBeforeShown();
     void fitOnScreen(bool centre);
-    void settleOnceFramed();
+    void settleOnceFramed(bool moved);
     void focusNextGrid();
     int width_ = 0, height_ = 0;
     // The client size once laid out and shown, and where each growing control stood then.
