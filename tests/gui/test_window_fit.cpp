@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <QtTest>
+
+#include "runtime/ui/layout_memory.h"
 #include <cstdio>
 
 #include "app/win_main.h"
@@ -96,7 +98,13 @@ private slots:
                     QGuiApplication::primaryScreen()->availableGeometry().width(),
                     QGuiApplication::primaryScreen()->availableGeometry().height());
     }
-    void init() { f.start(); }
+    // Each case opens its windows as on a first start: no place remembered from an earlier case.
+    void init() {
+        QSettings remembered = ui::userSettings();
+        remembered.clear();
+        remembered.sync();
+        f.start();
+    }
     void cleanup() { f.finish(); }
 
     void everyWindowInsideTheScreen_data() {
