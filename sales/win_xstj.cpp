@@ -3,7 +3,6 @@
 #include "model/definitions.h"
 #include "runtime/db/unit_of_work.h"
 #include "runtime/ui/data_grid.h"
-#include "runtime/values/excerpt.h"
 #include "sales/day_sales.h"
 
 namespace vandra {
@@ -31,17 +30,12 @@ void win_xstj::create() {
 void win_xstj::open() { onShow(); }
 void win_xstj::onClose() { close(); }
 
-bool win_xstj::readDate(const ui::SingleLineEdit* field, const Time& at, DateTime& out) {
-    const QString text = field->text().trimmed();
-    if (const NDate day = textToDate(text.toStdString())) return out = DateTime(*day, at), true;
-    notice(QStringLiteral("请输入有效的日期（如2024-03-07）：") + QString::fromStdString(excerpt(text.toStdString())));
-    return false;
-}
-
 void win_xstj::onShow() {
-    DateTime from, to;
+    NDateTime first, last;
     // The whole first day from 00:00:00 and the whole last day to 23:59:59.
-    if (!readDate(fromDateField, Time{0, 0, 0}, from) || !readDate(toDateField, Time{23, 59, 59}, to)) return;
+    if (!readDate(fromDateField, Time{0, 0, 0}, first, true) || !readDate(toDateField, Time{23, 59, 59}, last, true))
+        return;
+    const DateTime from = *first, to = *last;
     const bool read = runClaimed("查询", [&](ConnectionClaim& claim, ui::Failure& failure) {
         UnitOfWork unit(claim);
         daySalesGrid->settransobject(sqlca());

@@ -20,7 +20,6 @@ private:
     void create();
     void onShow();
     void onClose();
-    bool readDate(const ui::SingleLineEdit* field, const Time& at, DateTime& out);
     void reportTotals();
 
     ui::SingleLineEdit *fromDateField = nullptr, *toDateField = nullptr;

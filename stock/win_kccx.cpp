@@ -3,7 +3,6 @@
 #include "model/sale_state.h"
 #include "runtime/db/unit_of_work.h"
 #include "runtime/ui/data_grid.h"
-#include "runtime/values/excerpt.h"
 
 namespace vandra {
 
@@ -48,14 +47,6 @@ void win_kccx::onClose() { close(); }
 void win_kccx::onNumberEntered() {
     search();
     numberField->selectAll();
-}
-
-bool win_kccx::readDate(const ui::SingleLineEdit* field, const Time& at, NDateTime& out) {
-    const QString text = field->text().trimmed();
-    if (text.isEmpty()) return out.reset(), true;
-    if (const NDate day = textToDate(text.toStdString())) return out = dateTimeOf(day, at), true;
-    notice(QStringLiteral("请输入有效的日期（如2024-03-07）：") + QString::fromStdString(excerpt(text.toStdString())));
-    return false;
 }
 
 bool win_kccx::readCriteria(model::SearchCriteria& c) {

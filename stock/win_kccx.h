@@ -24,7 +24,6 @@ private:
 
     // The criteria as typed; false (operator told) when a date does not read.
     bool readCriteria(model::SearchCriteria& criteria);
-    bool readDate(const ui::SingleLineEdit* field, const Time& at, NDateTime& out);
     void search();
     bool searchOnce(ConnectionClaim& claim, const model::SearchCriteria& criteria, ui::Failure& failure);
     void reportFound();

@@ -2,6 +2,7 @@
 
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
+#include "runtime/values/excerpt.h"
 
 namespace vandra::ui {
 namespace {
@@ -38,6 +39,14 @@ DataGrid* WorkWindow::gridAt(const QString& name, const std::string& definition,
 }
 
 void WorkWindow::statusLine(int x, int y, int w) { status_ = label(QStringLiteral("statusLine"), QString(), x, y, w, 64, kTeal); }
+
+bool WorkWindow::readDate(const SingleLineEdit* field, const Time& at, NDateTime& out, bool required) {
+    const QString text = field->text().trimmed();
+    if (text.isEmpty() && !required) return out.reset(), true;
+    if (const NDate day = textToDate(text.toStdString())) return out = dateTimeOf(day, at), true;
+    notice(QStringLiteral("请输入有效的日期（如2024-03-07）：") + QString::fromStdString(excerpt(text.toStdString())));
+    return false;
+}
 
 void WorkWindow::notice(const QString& text, const QString& details) { ui::notice(this, text, details); }
 

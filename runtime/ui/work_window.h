@@ -12,6 +12,7 @@
 #include "runtime/ui/claimed_work.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/window.h"
+#include "runtime/values/datetime.h"
 
 namespace vandra::ui {
 
@@ -58,6 +59,11 @@ protected:
     DataGrid* gridAt(const QString& name, const std::string& definition, int x, int y, int w, int h);
     // The status line at x, y (its text starts empty).
     void statusLine(int x, int y, int w);
+
+    // The date typed into `field` at the time of day `at`; an empty field is
+    // no date (null) unless `required`. False, the operator told, when the
+    // text is not a date.
+    bool readDate(const SingleLineEdit* field, const Time& at, NDateTime& out, bool required = false);
 
     void notice(const QString& text, const QString& details = {});
     void showStatus(const QString& text);
