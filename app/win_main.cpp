@@ -4,6 +4,8 @@
 #include "runtime/messages/problem_text.h"
 #include "runtime/ui/dialogs.h"
 
+#include "admin/reports/report_rights.h"
+#include "admin/reports/win_bb.h"
 #include "app/f_window_center.h"
 #include "stock/tag_windows.h"
 #include "runtime/ui/registry.h"
@@ -19,7 +21,7 @@
 namespace vandra {
 
 win_main::win_main() : ui::Window(QStringLiteral("win_main")) {
-    setup(QStringLiteral("数据接收程序"), 2354, 1300);
+    setup(QStringLiteral("数据接收程序"), 2354, 1720);
     setClosedByEscape(false);  // closing the launcher ends the program: only 退出 does that
     create();
 }
@@ -34,7 +36,9 @@ void win_main::create() {
     // The stock group below everything the two steps hold; its row has room
     // for four buttons.
     gb_3 = add<ui::GroupBox>(261, 940, 1746, 300, QStringLiteral("gb_3"), QStringLiteral("三、库存"));
-    for (auto* g : {gb_1, gb_2, gb_3}) {
+    // The owner's tools below the stock group.
+    gb_4 = add<ui::GroupBox>(261, 1280, 2050, 300, QStringLiteral("gb_4"), QStringLiteral("四、管理"));
+    for (auto* g : {gb_1, gb_2, gb_3, gb_4}) {
         g->setFont(ui::makeFont(group));
         g->setTextColor(128);
     }
@@ -53,6 +57,7 @@ void win_main::create() {
     cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
     // The stock group's row is full: selling stands beside the group, on the same row.
     cb_10 = button(QStringLiteral("cb_10"), QStringLiteral("销售"), 2030, 1060, 280, 112, buttonFont);
+    cb_16 = button(QStringLiteral("cb_16"), QStringLiteral("报表"), 2020, 1380, 300, 112, buttonFont);
 
     // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
     // then cb_6 to cb_9 in the third.
@@ -65,6 +70,7 @@ void win_main::create() {
     setTabOrder(cb_7, cb_8);
     setTabOrder(cb_8, cb_9);
     setTabOrder(cb_9, cb_10);
+    setTabOrder(cb_10, cb_16);
 
     connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
     connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
@@ -76,6 +82,7 @@ void win_main::create() {
     connect(cb_8, &QPushButton::clicked, this, [this] { cb_8_clicked(); });
     connect(cb_9, &QPushButton::clicked, this, [this] { cb_9_clicked(); });
     connect(cb_10, &QPushButton::clicked, this, [this] { cb_10_clicked(); });
+    connect(cb_16, &QPushButton::clicked, this, [this] { cb_16_clicked(); });
 }
 
 void win_main::open() { f_window_center(*this); }
@@ -101,5 +108,8 @@ void win_main::cb_7_clicked() { ui::ref<win_kccx>().open(); }
 void win_main::cb_8_clicked() { ui::ref<win_bq>().open(); }
 void win_main::cb_9_clicked() { ui::ref<win_pd>().open(); }
 void win_main::cb_10_clicked() { ui::ref<win_xs>().open(); }
+void win_main::cb_16_clicked() {
+    if (reports::mayReadReports(this)) ui::ref<win_bb>().open();
+}
 
 }  // namespace vandra

@@ -26,6 +26,7 @@ private:
     void cb_8_clicked();
     void cb_9_clicked();
     void cb_10_clicked();
+    void cb_16_clicked();
     template <class W>
     void openReadingCodeTables();
 
@@ -34,9 +35,11 @@ private:
     ui::GroupBox *gb_1 = nullptr, *gb_2 = nullptr;
     // The stock group: code tables, stock search, price tags, stock-take.
     ui::GroupBox* gb_3 = nullptr;
+    ui::GroupBox* gb_4 = nullptr;
     ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr, *cb_8 = nullptr, *cb_9 = nullptr;
     // Selling at the counter, beside the stock group on its row.
     ui::CommandButton* cb_10 = nullptr;
+    ui::CommandButton* cb_16 = nullptr;
 };
 
 }  // namespace vandra

@@ -31,7 +31,28 @@ DbStatus createTable(Transaction& tx, const Table& t) {
     return s;
 }
 
-// One attempt: every missing table in one unit of work.
+// Indexes beyond the keys and the inspection dates: the time ranges of the
+// sales and returns the reports read, and a return's lines by return.
+struct ExtraIndex {
+    const char *name, *table, *column;
+    ColumnType type;
+};
+const ExtraIndex kExtraIndexes[] = {{"xsd_xssj", "xsd", "xssj", ColumnType::DateTime},
+                                    {"thd_thsj", "thd", "thsj", ColumnType::DateTime},
+                                    {"thmx_thh", "thmx", "thh", ColumnType::Text}};
+
+// Made where missing, in a database made by an earlier version too; an
+// existing index is left as it is.
+DbStatus createMissingIndexes(Transaction& tx) {
+    for (const ExtraIndex& i : kExtraIndexes) {
+        const DbStatus s = run(tx, std::string("CREATE INDEX IF NOT EXISTS ") + i.name + " ON " + i.table + " (" +
+                                       tx.dialect().comparable(i.column, i.type) + ")");
+        if (!s.ok()) return s;
+    }
+    return DbStatus::done();
+}
+
+// One attempt: every missing table and index in one unit of work.
 DbStatus createMissingOnce(Transaction& tx) {
     UnitOfWork unit(tx, "建立数据表");
     if (!unit.begun()) return unit.claim().refusal();
@@ -42,6 +63,8 @@ DbStatus createMissingOnce(Transaction& tx) {
             if (s.ok() && !exists) s = createTable(tx, t);
             if (!s.ok()) return s;  // the unit rolls back
         }
+    const DbStatus s = createMissingIndexes(tx);
+    if (!s.ok()) return s;
     return unit.commit();
 }
 

@@ -1,7 +1,7 @@
 #include "sales/sale_store.h"
 
 #include "model/sale_state.h"
-#include "supplement/price.h"
+#include "model/price.h"
 
 namespace vandra::sales {
 namespace {
@@ -84,7 +84,7 @@ DbStatus findIn(Transaction& tx, const std::string& table, const std::string& zs
     const DbStatus s = readRows(tx, sql, {T}, {Value(zsh)}, rows);
     for (const auto& r : rows)
         found.push_back({table, r[0].value_or(""), r[1].value_or(""), decimalOf(r[2]), decimalOf(r[3]),
-                         decimalOf(r[4]), supplement::itemCost(decimalOf(r[6]), decimalOf(r[2]), decimalOf(r[7]),
+                         decimalOf(r[4]), model::itemCost(decimalOf(r[6]), decimalOf(r[2]), decimalOf(r[7]),
                                                                 decimalOf(r[3])),
                          model::isUnsold(r[5])});
     return s;

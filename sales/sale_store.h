@@ -23,7 +23,7 @@ struct FoundItem {
     std::string lb;  // "gj" or "xql"
     std::string zsh, name;
     NDecimal zl, shz, sj;
-    Decimal cost;    // supplement::itemCost of its purchase prices
+    Decimal cost;    // model::itemCost of its purchase prices
     bool unsold = true;
 };
 

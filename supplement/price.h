@@ -1,12 +1,12 @@
 #pragma once
-// Price, selling price and profit of an item, in exact decimal arithmetic.
-// Each item class has its own defaults, order and null handling; both round
-// the price and the selling price to two places (half away from zero) and
-// leave the profit unrounded.
+// The supplement windows' passes over a grid: price, selling price and
+// profit of every row through the one formula (model/price.h), and the rows
+// a save should warn about.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "model/price.h"
 #include "runtime/values/decimal.h"
 
 namespace vandra::engine {
@@ -15,31 +15,14 @@ class DataView;
 
 namespace vandra::supplement {
 
-struct PendantInputs {
-    NDecimal jj, zl, fy, xs, zk;
-};
-
-struct InlaidInputs {
-    NDecimal jj, zl, shj, shz, fy, xs, zk;
-};
-
-struct PriceResult {
-    NDecimal jg, sj, sy;
-};
-
-// Pendant items: every missing input has a default and a zero coefficient or
-// discount counts as 1, so all three results always have a value.
-PriceResult pendantPrice(const PendantInputs& in);
-
-// Inlaid items: as pendant items with the stone term added, except that a
-// missing discount stays missing and leaves the selling price and profit empty.
-PriceResult inlaidPrice(const InlaidInputs& in);
-
-// What an item cost the shop: gold purchase price times weight plus stone
-// price times stone weight (pendant items pass no stone), each product
-// rounded to two places as the profit above counts it; a missing input
-// counts as 0. A sale stores it beside the price it fetched.
-Decimal itemCost(const NDecimal& jj, const NDecimal& zl, const NDecimal& shj = {}, const NDecimal& shz = {});
+// The formula itself lives in the model, where the repricing and the sale
+// reach it too; the supplement windows use it under these names.
+using model::InlaidInputs;
+using model::PendantInputs;
+using model::PriceResult;
+using model::inlaidPrice;
+using model::itemCost;
+using model::pendantPrice;
 
 // Outcome of a pass over the rows of a grid.
 struct ComputeOutcome {

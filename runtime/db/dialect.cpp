@@ -106,6 +106,13 @@ public:
                     {prefix, prefix, prefix}};
         return {column + " >= ? AND " + column + " < ?", {ColumnType::Text, ColumnType::Text}, {prefix, upper}};
     }
+    // Date-times are text here: strftime reads every form they are kept in.
+    std::string periodOf(const std::string& dateTime, Period period) const override {
+        return std::string("strftime('") + (period == Period::Day ? "%Y-%m-%d" : "%Y-%m") + "', " + dateTime + ")";
+    }
+    std::string daysBetween(const std::string& earlier, const std::string& later) const override {
+        return "CAST(julianday(date(" + later + ")) - julianday(date(" + earlier + ")) AS INTEGER)";
+    }
     // SQLite reports a duplicate key as a general error with this text.
     bool isDuplicateKey(const DbError& e) const override {
         return e.text.find("UNIQUE constraint failed") != std::string::npos;
@@ -166,6 +173,13 @@ public:
     CursorSql cursorFor(const std::string& select, size_t rows) const override {
         return {"DECLARE vandra_rows NO SCROLL CURSOR FOR " + select,
                 "FETCH FORWARD " + std::to_string(rows) + " FROM vandra_rows", "CLOSE vandra_rows"};
+    }
+    std::string periodOf(const std::string& dateTime, Period period) const override {
+        return "to_char(" + dateTime + (period == Period::Day ? ", 'YYYY-MM-DD')" : ", 'YYYY-MM')");
+    }
+    // A date minus a date is their distance in days.
+    std::string daysBetween(const std::string& earlier, const std::string& later) const override {
+        return "(CAST(" + later + " AS DATE) - CAST(" + earlier + " AS DATE))";
     }
     bool isDuplicateKey(const DbError& e) const override { return e.sqlstate == "23505"; }
     const char* lockRowsClause() const override { return " FOR UPDATE"; }

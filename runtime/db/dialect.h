@@ -137,6 +137,15 @@ public:
     // Whether a step of such a plan reads `table` whole rather than searching it.
     virtual bool stepReadsWhole(const std::string& step, const std::string& table) const = 0;
 
+    // Dates in aggregates (the owner's reports). The day ("2024-03-07") or
+    // month ("2024-03") of a date-time expression, as text that sorts in
+    // time order.
+    enum class Period { Day, Month };
+    virtual std::string periodOf(const std::string& dateTime, Period period) const = 0;
+    // The whole calendar days from the date of `earlier` to the date of
+    // `later` (date-time expressions; a parameter marker is one), an integer.
+    virtual std::string daysBetween(const std::string& earlier, const std::string& later) const = 0;
+
     // Whether the failure is a duplicate primary key.
     virtual bool isDuplicateKey(const DbError& e) const = 0;
 };

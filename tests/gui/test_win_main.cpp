@@ -2,6 +2,8 @@
 // open the work windows.
 #include <QtTest>
 
+#include "admin/reports/win_bb.h"
+#include "admin/reports/win_jrjj.h"
 #include "app/f_window_center.h"
 #include "tests/support/gui.h"
 #include "tests/support/testdb.h"
@@ -52,7 +54,7 @@ private slots:
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
                                    {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
                                    {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"},
-                                   {"cb_10", "销售"}};
+                                   {"cb_10", "销售"}, {"cb_16", "报表"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -71,9 +73,10 @@ private slots:
         auto* gb3 = test::child<QGroupBox>(w, "gb_3");
         QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
         const QStringList stockButtons = {"cb_6", "cb_7", "cb_8", "cb_9"};
+        const QStringList belowOrBeside = {"cb_10", "gb_4", "cb_16"};
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()) &&
-                c->objectName() != "cb_10")
+                !belowOrBeside.contains(c->objectName()))
                 QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
         for (const QString& name : stockButtons) {
             const QRect b = test::child<QPushButton>(w, qPrintable(name))->geometry();
@@ -84,6 +87,11 @@ private slots:
         const QRect sell = test::child<QPushButton>(w, "cb_10")->geometry();
         QVERIFY(sell.left() > gb3->geometry().right());
         QCOMPARE(sell.top(), test::child<QPushButton>(w, "cb_6")->geometry().top());
+        // The owner's group below the stock group, the reports inside it.
+        auto* gb4 = test::child<QGroupBox>(w, "gb_4");
+        QCOMPARE(gb4->title(), QStringLiteral("四、管理"));
+        QVERIFY(gb4->geometry().top() > gb3->geometry().bottom());
+        QVERIFY(gb4->geometry().contains(test::child<QPushButton>(w, "cb_16")->geometry()));
         // The controls of the two steps keep their places (window units as laid out before).
         const struct { const char* name; int x, y, w, h; } kept[] = {
             {"cb_1", 352, 228, 494, 112}, {"cb_2", 352, 460, 494, 112}, {"cb_3", 878, 744, 507, 112},
@@ -101,7 +109,7 @@ private slots:
         QWidget* windows[] = {ui::ref<win_main>().open(), ui::ref<win_zsjs>().open(), ui::ref<win_bsjs>().open(),
                               ui::ref<win_bcsj_gj>().open(), ui::ref<win_bcsj_xql>().open(), ui::ref<win_dmb>().open(),
                               ui::ref<win_kccx>().open(), ui::ref<win_xs>().open(), ui::ref<win_th>().open(),
-                              ui::ref<win_xstj>().open()};
+                              ui::ref<win_xstj>().open(), ui::ref<win_bb>().open(), ui::ref<win_jrjj>().open()};
         for (QWidget* w : windows) {
             const QRect inside = w->rect();
             for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -121,7 +129,7 @@ private slots:
         win_main* w = ui::ref<win_main>().open();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // The stored size is the whole window, frame included, as is its position.
-        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1300)));
+        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1720)));
         const QPoint centre = w->frameGeometry().center();
         QVERIFY(qAbs(centre.x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(centre.y() - screen.center().y()) <= 2);
@@ -147,7 +155,9 @@ private slots:
         test::child<QPushButton>(w, "cb_6")->click();
         test::child<QPushButton>(w, "cb_7")->click();
         test::child<QPushButton>(w, "cb_10")->click();
+        test::child<QPushButton>(w, "cb_16")->click();
         QCOMPARE(ui::ref<win_xs>().get()->windowTitle(), QStringLiteral("销售"));
+        QCOMPARE(ui::ref<win_bb>().get()->windowTitle(), QStringLiteral("报表"));
         QCOMPARE(ui::ref<win_dmb>().get()->windowTitle(), QStringLiteral("代码表维护"));
         QCOMPARE(ui::ref<win_kccx>().get()->windowTitle(), QStringLiteral("库存查询"));
         QVERIFY(ui::ref<win_bsjs>().isOpen());

@@ -1,0 +1,74 @@
+#include "admin/reports/report_chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTableView>
+#include <QValueAxis>
+
+#include "runtime/ui/data_grid.h"
+
+namespace vandra::reports {
+namespace {
+
+// The row's label as the grid shows it (code words such as 挂件 included).
+QString shownLabel(const ui::DataGrid& grid, long row, const std::string& column) {
+    const QModelIndex cell = grid.cellOf(row, column);
+    return cell.isValid() ? grid.table()->model()->data(cell).toString() : QString();
+}
+
+}  // namespace
+
+void showBars(QChartView* view, const QString& title, const ui::DataGrid& grid, const std::string& labelColumn,
+              const std::vector<ChartFigure>& figures) {
+    auto* series = new QBarSeries;
+    QStringList categories;
+    for (long row = 1; row <= grid.rowcount(); ++row) categories << shownLabel(grid, row, labelColumn);
+    for (const ChartFigure& f : figures) {
+        auto* set = new QBarSet(f.legend);
+        for (long row = 1; row <= grid.rowcount(); ++row)
+            set->append(QString::fromStdString(grid.getitemdecimal(row, f.column).value_or(Decimal(0)).toString()).toDouble());
+        series->append(set);
+    }
+    auto* chart = new QChart;
+    chart->setTitle(title);
+    chart->addSeries(series);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    series->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisY, Qt::AlignLeft);
+    series->attachAxis(axisY);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QChart* old = view->chart();
+    view->setChart(chart);  // the view owns the new chart; the old one goes
+    delete old;
+}
+
+bool writeChart(QChartView* view, const QString& path) {
+    if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+        QImage image(view->size() * 2, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        view->render(&painter);
+        painter.end();
+        return image.save(path, "PNG");
+    }
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&pdf)) return false;
+    view->render(&painter);
+    return painter.end();
+}
+
+}  // namespace vandra::reports
