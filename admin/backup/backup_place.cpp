@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "admin/backup/core/sqlite_file.h"
+#include "runtime/db/file_modes.h"
 #include "runtime/ui/claimed_work.h"
 #include "stock/settings_store.h"
 
@@ -29,7 +30,7 @@ bool readBackupPlace(QWidget* window, BackupPlace& place) {
             return false;
         }
         place.chosen = chosen && !chosen->empty();
-        place.folder = place.chosen ? *chosen : database.empty() ? std::string() : backup::folderOf(database) + "/backups";
+        place.folder = place.chosen ? *chosen : database.empty() ? std::string() : backup::folderOf(database) + "/" + kBackupsFolderName;
         return true;
     });
 }
