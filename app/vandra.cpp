@@ -7,6 +7,8 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
 #include "app/win_main.h"
+#include "admin/backup/backup_actions.h"
+#include "admin/backup/backup_runner.h"
 
 namespace vandra {
 
@@ -16,7 +18,10 @@ void application::create() {
     model::registerDefinitions();
 }
 
-void application::destroy() { sqlca().disconnect(); }
+void application::destroy() {
+    admin::BackupRunner::instance().wait();  // a backup under way ends whole
+    sqlca().disconnect();
+}
 
 bool application::open(const std::string& /*commandline: not read*/) {
     Transaction& tx = sqlca();
@@ -35,7 +40,9 @@ bool application::open(const std::string& /*commandline: not read*/) {
                        QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext()));
         return false;
     }
-    ui::ref<win_main>().open();
+    win_main* main = ui::ref<win_main>().open();
+    // The day's first start backs the database up, beside the windows.
+    admin::startDailyBackup(main, [main](const QString& text) { main->setBackupText(text); });
     return true;
 }
 

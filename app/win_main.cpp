@@ -17,6 +17,10 @@
 #include "stock/win_pd.h"
 #include "sales/win_xs.h"
 #include "reception/win_zsjs.h"
+#include "admin/backup/backup_actions.h"
+#include "admin/backup/backup_runner.h"
+#include "admin/backup/restore_right.h"
+#include "admin/backup/win_restore.h"
 
 namespace vandra {
 
@@ -36,8 +40,8 @@ void win_main::create() {
     // The stock group below everything the two steps hold; its row has room
     // for four buttons.
     gb_3 = add<ui::GroupBox>(261, 940, 1746, 300, QStringLiteral("gb_3"), QStringLiteral("三、库存"));
-    // The owner's tools below the stock group.
-    gb_4 = add<ui::GroupBox>(261, 1280, 2050, 300, QStringLiteral("gb_4"), QStringLiteral("四、管理"));
+    // The owner's tools below the stock group: operators, backups, reports.
+    gb_4 = add<ui::GroupBox>(261, 1280, 2070, 300, QStringLiteral("gb_4"), QStringLiteral("四、管理"));
     for (auto* g : {gb_1, gb_2, gb_3, gb_4}) {
         g->setFont(ui::makeFont(group));
         g->setTextColor(128);
@@ -57,6 +61,10 @@ void win_main::create() {
     cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
     // The stock group's row is full: selling stands beside the group, on the same row.
     cb_10 = button(QStringLiteral("cb_10"), QStringLiteral("销售"), 2030, 1060, 280, 112, buttonFont);
+    cb_14 = button(QStringLiteral("cb_14"), QStringLiteral("备份"), 1340, 1380, 300, 112, buttonFont);
+    cb_15 = button(QStringLiteral("cb_15"), QStringLiteral("恢复"), 1680, 1380, 300, 112, buttonFont);
+    st_status = add<ui::StaticText>(261, 1620, 2070, 64, QStringLiteral("st_status"), QString());
+    st_status->setFont(ui::makeFont({QStringLiteral("Arial"), 9, 400}));
     cb_16 = button(QStringLiteral("cb_16"), QStringLiteral("报表"), 2020, 1380, 300, 112, buttonFont);
 
     // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
@@ -70,7 +78,9 @@ void win_main::create() {
     setTabOrder(cb_7, cb_8);
     setTabOrder(cb_8, cb_9);
     setTabOrder(cb_9, cb_10);
-    setTabOrder(cb_10, cb_16);
+    setTabOrder(cb_10, cb_14);
+    setTabOrder(cb_14, cb_15);
+    setTabOrder(cb_15, cb_16);
 
     connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
     connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
@@ -83,6 +93,9 @@ void win_main::create() {
     connect(cb_9, &QPushButton::clicked, this, [this] { cb_9_clicked(); });
     connect(cb_10, &QPushButton::clicked, this, [this] { cb_10_clicked(); });
     connect(cb_16, &QPushButton::clicked, this, [this] { cb_16_clicked(); });
+    connect(cb_14, &QPushButton::clicked, this, [this] { cb_14_clicked(); });
+    connect(cb_15, &QPushButton::clicked, this, [this] { cb_15_clicked(); });
+    connect(&admin::BackupRunner::instance(), &admin::BackupRunner::statusChanged, this, &win_main::setBackupText);
 }
 
 void win_main::open() { f_window_center(*this); }
@@ -110,6 +123,30 @@ void win_main::cb_9_clicked() { ui::ref<win_pd>().open(); }
 void win_main::cb_10_clicked() { ui::ref<win_xs>().open(); }
 void win_main::cb_16_clicked() {
     if (reports::mayReadReports(this)) ui::ref<win_bb>().open();
+}
+void win_main::cb_14_clicked() {
+    admin::backupNow(this, [this](const QString& text) { setBackupText(text); });
+}
+void win_main::cb_15_clicked() {
+    if (admin::mayRestore(this)) ui::ref<admin::win_restore>().open();
+}
+
+void win_main::setOperatorText(const QString& text) {
+    operatorText_ = text;
+    showStatusLine();
+}
+
+void win_main::setBackupText(const QString& text) {
+    backupText_ = text;
+    showStatusLine();
+}
+
+void win_main::showStatusLine() {
+    QStringList parts;
+    for (const QString& part : {operatorText_, backupText_})
+        if (!part.isEmpty()) parts << part;
+    st_status->setText(parts.join(QStringLiteral("　　")));
+    st_status->setAccessibleName(st_status->text());
 }
 
 }  // namespace vandra

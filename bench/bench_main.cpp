@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "runtime/engine/dataview.h"
+#include "bench/backup_bench.h"
 #include "bench/fluid_bench.h"
 #include "bench/measure.h"
 #include "model/definitions.h"
@@ -213,7 +214,7 @@ bool runAt(long rows) {
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
     record("memory", rows, double(gridBytes), double(text));
     grid.reset();
-    return benchFluidGrid(rows) && benchStock(rows);
+    return benchFluidGrid(rows) && benchStock(rows) && benchBackup(rows);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool folderOfItsOwn(const std::string& folder, const std::string& name) {
     bool own = true;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string seen = entry->d_name;
-        if (seen == "." || seen == ".." || seen == name) continue;
+        if (seen == "." || seen == ".." || seen == name || seen == kBackupsFolderName) continue;
         bool companion = false;
         for (const char* suffix : kCompanions) companion = companion || seen == name + suffix;
         if (!companion) {

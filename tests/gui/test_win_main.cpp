@@ -54,7 +54,7 @@ private slots:
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
                                    {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
                                    {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"},
-                                   {"cb_10", "销售"}, {"cb_16", "报表"}};
+                                   {"cb_10", "销售"}, {"cb_14", "备份"}, {"cb_15", "恢复"}, {"cb_16", "报表"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -73,10 +73,17 @@ private slots:
         auto* gb3 = test::child<QGroupBox>(w, "gb_3");
         QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
         const QStringList stockButtons = {"cb_6", "cb_7", "cb_8", "cb_9"};
-        const QStringList belowOrBeside = {"cb_10", "gb_4", "cb_16"};
+        // Below it the administration group, its buttons inside it, and the status line at the foot.
+        const QStringList adminGroup = {"gb_4", "cb_14", "cb_15", "cb_16", "st_status"};
+        auto* gb4 = test::child<QGroupBox>(w, "gb_4");
+        QCOMPARE(gb4->title(), QStringLiteral("四、管理"));
+        QVERIFY(gb4->geometry().top() > gb3->geometry().bottom());
+        for (const char* name : {"cb_14", "cb_15", "cb_16"})
+            QVERIFY2(gb4->geometry().contains(test::child<QPushButton>(w, name)->geometry()), name);
+        QVERIFY(test::child<QLabel>(w, "st_status")->geometry().top() > gb4->geometry().bottom());
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()) &&
-                !belowOrBeside.contains(c->objectName()))
+                c->objectName() != "cb_10" && !adminGroup.contains(c->objectName()))
                 QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
         for (const QString& name : stockButtons) {
             const QRect b = test::child<QPushButton>(w, qPrintable(name))->geometry();
