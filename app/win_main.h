@@ -43,7 +43,6 @@ private:
     ui::GroupBox *gb_1 = nullptr, *gb_2 = nullptr;
     // The stock group: code tables, stock search, price tags, stock-take.
     ui::GroupBox* gb_3 = nullptr;
-    ui::GroupBox* gb_4 = nullptr;
     ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr, *cb_8 = nullptr, *cb_9 = nullptr;
     // Selling at the counter, beside the stock group on its row.
     ui::CommandButton* cb_10 = nullptr;
