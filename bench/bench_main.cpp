@@ -1,5 +1,6 @@
 // Measures the program's import, reception save, fetch, whole-column replace
-// with compute, grid save, grid memory, the shown grid, stock search and export, each beside a
+// with compute, grid save, grid memory, the shown grid, stock search and export, a sale and the
+// day's sales, each beside a
 // baseline doing the same work with no layer of ours, in the same run.
 // Usage: vandra_bench [rows...] (100000). With several sizes each runs on a
 // fresh database, and the per-row cost of every workload at each later size
@@ -16,6 +17,7 @@
 #include "bench/measure.h"
 #include "model/definitions.h"
 #include "bench/raw_odbc.h"
+#include "bench/sale_bench.h"
 #include "bench/sample_file.h"
 #include "bench/stock_bench.h"
 #include "supplement/price.h"
@@ -214,7 +216,7 @@ bool runAt(long rows) {
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
     record("memory", rows, double(gridBytes), double(text));
     grid.reset();
-    return benchFluidGrid(rows) && benchStock(rows) && benchBackup(rows);
+    return benchFluidGrid(rows) && benchStock(rows) && benchSales(rows) && benchBackup(rows);
 }
 
 }  // namespace

@@ -63,12 +63,16 @@ SQL_TIMESTAMP_STRUCT stampOf(const std::string& s) {
 }
 }  // namespace
 
-void RawStatement::execute(const std::vector<std::string>& params, const std::vector<bool>& isStamp) {
+void RawStatement::execute(const std::vector<std::string>& params, const std::vector<bool>& isStamp,
+                           const std::vector<bool>& isNull) {
     stamps_.resize(params.size());
     lengths_.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         const SQLUSMALLINT n = SQLUSMALLINT(i + 1);
-        if (i < isStamp.size() && isStamp[i]) {
+        if (i < isNull.size() && isNull[i]) {
+            lengths_[i] = SQL_NULL_DATA;
+            SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &lengths_[i]);
+        } else if (i < isStamp.size() && isStamp[i]) {
             stamps_[i] = stampOf(params[i]);
             lengths_[i] = sizeof(SQL_TIMESTAMP_STRUCT);
             SQLBindParameter(stmt_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &stamps_[i],

@@ -28,8 +28,9 @@ class RawStatement {
 public:
     RawStatement(RawConnection& c, const std::string& sql);
     ~RawStatement();
-    // Executes with these parameter texts ("" with null[i] set binds NULL).
-    void execute(const std::vector<std::string>& params, const std::vector<bool>& isStamp = {});
+    // Executes with these parameter texts (one with isNull[i] set binds NULL).
+    void execute(const std::vector<std::string>& params, const std::vector<bool>& isStamp = {},
+                 const std::vector<bool>& isNull = {});
     SQLHSTMT handle() const { return stmt_; }
 
 private:

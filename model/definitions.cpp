@@ -312,7 +312,8 @@ Definition saleLines() {
     return d;
 }
 
-// The day's sales: read-only, its query built per range (sales/day_sales.h).
+// The day's sales: read-only, its query built per range and sorted by the
+// database (sales/day_sales.h).
 Definition daySales() {
     Definition d;
     d.name = kDaySalesDefinition;
@@ -321,7 +322,6 @@ Definition daySales() {
     d.columns = {resultColumn("lx", T, 2),  resultColumn("dh", T, 20), resultColumn("sj", ColumnType::DateTime),
                  resultColumn("fkfs", T, 10), resultColumn("xj", D),   resultColumn("yhk", D),
                  resultColumn("wx", D),      resultColumn("zfb", D),  resultColumn("je", D)};
-    d.sort = {"sj", "dh"};
     d.key = {"dh"};
     d.display = {shown("lx", "类别", "", {{"销售", "XS"}, {"退货", "TH"}}),
                  shown("dh", "单号"),

@@ -7,8 +7,10 @@
 // bound parameter, so no Chinese stands inside SQL text.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/db/dialect.h"
+#include "runtime/db/transaction.h"
 
 namespace vandra::model {
 
@@ -24,5 +26,10 @@ BoundCondition soldCondition(const std::string& table);
 
 // The same test on a state read back.
 bool isUnsold(const std::optional<std::string>& sc);
+
+// The certificate numbers among `zsh` whose item in `table` is sold, as the
+// caller's unit of work sees them now, in ascending order.
+DbStatus soldAmong(Transaction& tx, const std::string& table, const std::vector<std::string>& zsh,
+                   std::vector<std::string>& sold);
 
 }  // namespace vandra::model

@@ -15,7 +15,7 @@ engine::Query daySalesQuery(const DateTime& from, const DateTime& to, const Dial
     engine::Query q;
     q.sql = "SELECT 'XS', djh, xssj, fkfs, xj, yhk, wx, zfb, zje FROM xsd WHERE " + within("xssj") +
             " UNION ALL SELECT 'TH', thh, thsj, fkfs, " + refunded + ", " + refunded + ", " + refunded + ", " +
-            refunded + ", 0 - tje FROM thd WHERE " + within("thsj");
+            refunded + ", 0 - tje FROM thd WHERE " + within("thsj") + " ORDER BY 3, 2";
     q.types = {DT, DT, T, T, T, T, DT, DT};
     q.params = {Value(from), Value(to), Value(kCash), Value(kCard), Value(kWeChat), Value(kAlipay), Value(from), Value(to)};
     return q;

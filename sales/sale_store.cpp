@@ -76,19 +76,10 @@ DbStatus nextNumber(Transaction& tx, const std::string& kind, const DateTime& at
     return DbStatus::done();
 }
 
-DbStatus findIn(Transaction& tx, const std::string& table, const std::string& zsh, std::vector<FoundItem>& found) {
-    const bool inlaid = table == "xql";
-    const std::string sql = inlaid ? "SELECT zsh, COALESCE(pm, bsmc, mc), zl, shz, sj, sc, jj, shj FROM xql WHERE zsh = ?"
-                                   : "SELECT zsh, COALESCE(pm, mc), zl, NULL, sj, sc, jj, NULL FROM gj WHERE zsh = ?";
-    Rows rows;
-    const DbStatus s = readRows(tx, sql, {T}, {Value(zsh)}, rows);
-    for (const auto& r : rows)
-        found.push_back({table, r[0].value_or(""), r[1].value_or(""), decimalOf(r[2]), decimalOf(r[3]),
-                         decimalOf(r[4]), model::itemCost(decimalOf(r[6]), decimalOf(r[2]), decimalOf(r[7]),
-                                                                decimalOf(r[3])),
-                         model::isUnsold(r[5])});
-    return s;
-}
+// Both item tables in one statement (one round trip per scan), pendants first.
+const std::string kFindItems =
+    "SELECT 'gj', zsh, COALESCE(pm, mc), zl, NULL, sj, sc, jj, NULL FROM gj WHERE zsh = ? UNION ALL "
+    "SELECT 'xql', zsh, COALESCE(pm, bsmc, mc), zl, shz, sj, sc, jj, shj FROM xql WHERE zsh = ? ORDER BY 1";
 
 // Marks one item sold, if it is still unsold.
 DbStatus markSold(Transaction& tx, const SaleLine& line, const DateTime& at, bool& changed) {
@@ -115,12 +106,24 @@ DbStatus storeHeader(Transaction& tx, const Sale& sale) {
     return DbStatus::done();
 }
 
-DbStatus storeLine(Transaction& tx, const std::string& djh, const SaleLine& l) {
-    if (tx.execute("INSERT INTO xsmx (djh, xh, lb, zsh, mc, zl, shz, bj, cjj, cb) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   {T, D, T, T, T, D, D, D, D, D},
-                   {Value(djh), Value(Decimal(l.xh)), Value(l.lb), Value(l.zsh), Value(l.name), valueOf(l.zl),
-                    valueOf(l.shz), valueOf(l.bj), Value(l.cjj), Value(l.cb)}) < 0)
-        return failed(tx);
+// The lines go a few dozen to one INSERT: fewer round trips, and well
+// within any database's number of parameters per statement.
+constexpr size_t kLinesPerInsert = 50;
+
+DbStatus storeLines(Transaction& tx, const std::string& djh, const std::vector<SaleLine>& lines) {
+    for (size_t first = 0; first < lines.size(); first += kLinesPerInsert) {
+        std::string sql = "INSERT INTO xsmx (djh, xh, lb, zsh, mc, zl, shz, bj, cjj, cb) VALUES ";
+        std::vector<ColumnType> types;
+        std::vector<Value> params;
+        for (size_t i = first; i < lines.size() && i < first + kLinesPerInsert; ++i) {
+            const SaleLine& l = lines[i];
+            sql += std::string(i == first ? "" : ", ") + "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+            types.insert(types.end(), {T, D, T, T, T, D, D, D, D, D});
+            params.insert(params.end(), {Value(djh), Value(Decimal(l.xh)), Value(l.lb), Value(l.zsh), Value(l.name),
+                                         valueOf(l.zl), valueOf(l.shz), valueOf(l.bj), Value(l.cjj), Value(l.cb)});
+        }
+        if (tx.execute(sql, types, params) < 0) return failed(tx);
+    }
     return DbStatus::done();
 }
 
@@ -128,8 +131,14 @@ DbStatus storeLine(Transaction& tx, const std::string& djh, const SaleLine& l) {
 
 DbStatus findItems(Transaction& tx, const std::string& zsh, std::vector<FoundItem>& found) {
     found.clear();
-    DbStatus s = findIn(tx, "gj", zsh, found);
-    return s.ok() ? findIn(tx, "xql", zsh, found) : s;
+    Rows rows;
+    const DbStatus s = readRows(tx, kFindItems, {T, T}, {Value(zsh), Value(zsh)}, rows);
+    for (const auto& r : rows)
+        found.push_back({r[0].value_or(""), r[1].value_or(""), r[2].value_or(""), decimalOf(r[3]), decimalOf(r[4]),
+                         decimalOf(r[5]),
+                         model::itemCost(decimalOf(r[7]), decimalOf(r[3]), decimalOf(r[8]), decimalOf(r[4])),
+                         model::isUnsold(r[6])});
+    return s;
 }
 
 DbStatus recordSale(Transaction& tx, Sale& sale, std::string& soldElsewhere) {
@@ -149,8 +158,7 @@ DbStatus recordSale(Transaction& tx, Sale& sale, std::string& soldElsewhere) {
         }
     }
     if (s.ok()) s = storeHeader(tx, sale);
-    for (const SaleLine& line : sale.lines)
-        if (s.ok()) s = storeLine(tx, sale.djh, line);
+    if (s.ok()) s = storeLines(tx, sale.djh, sale.lines);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "controls/uo_comctl_datetime.h"
+#include "model/sale_state.h"
 #include "runtime/db/file_guard.h"
 #include "runtime/db/transaction.h"
 #include "runtime/db/unit_of_work.h"
@@ -64,6 +65,17 @@ QString rowList(const std::vector<long>& rows) {
     QString text = QStringLiteral("第") + named.join(QStringLiteral("、")) + QStringLiteral("行");
     if (rows.size() > kNamed) text += QStringLiteral("等") + number(long(rows.size())) + QStringLiteral("行");
     return text;
+}
+
+// "，其中2件已售出（A1、A2）": the saved items a counter has sold, at most five named.
+QString soldPart(const std::vector<std::string>& sold) {
+    if (sold.empty()) return {};
+    constexpr size_t kNamed = 5;
+    QStringList named;
+    for (size_t i = 0; i < sold.size() && i < kNamed; ++i) named << QString::fromStdString(sold[i]);
+    return QStringLiteral("，其中") + number(long(sold.size())) + QStringLiteral("件已售出（") +
+           named.join(QStringLiteral("、")) + (sold.size() > kNamed ? QStringLiteral("等") : QString()) +
+           QStringLiteral("）");
 }
 
 }  // namespace
@@ -229,29 +241,48 @@ void SupplementWindow::saveRows() {
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString reconnected;
+    std::vector<std::string> sold;
     // A failed save leaves nothing in the database, and every row keeps its
     // changes so the operator can correct them and save again.
     const bool saved = ui::runClaimed(
-        this, "存盘", [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, failure); },
+        this, "存盘",
+        [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, sold, failure); },
         [&reconnected](const QString& text) { reconnected = "\n" + text; });
     if (!saved) return;
     dw_1->resetupdate();
     undo_.reset();
-    showStatus(QStringLiteral("已存盘") + number(rows) + QStringLiteral("行，") +
+    showStatus(QStringLiteral("已存盘") + number(rows) + QStringLiteral("行") + soldPart(sold) + QStringLiteral("，") +
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + reconnected);
 }
 
-bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, ui::Failure& failure) {
+std::vector<std::string> SupplementWindow::modifiedKeys() const {
+    std::vector<std::string> keys;
+    for (long row = 1; row <= dw_1->rowcount(); ++row)
+        if (dw_1->isModified(row)) keys.push_back(dw_1->getitemstring(row, "zsh").value_or(""));
+    return keys;
+}
+
+// A save writes only the columns it changed, so an item sold at a counter
+// since the fetch stays sold; the items saved that are sold by the end of the
+// save are read in its unit of work, for the status line to name.
+bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, std::vector<std::string>& soldMeanwhile,
+                                ui::Failure& failure) {
     if (auto why = databaseFilesReplaced(sqlca()))
         return failure.why = QString::fromStdString(messages::fileFaultText(*why)), false;
     UnitOfWork unit(claim);
     GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), rows, true);
+    const std::vector<std::string> keys = modifiedKeys();
     if (dw_1->update() != 1) {
         failure = ui::Failure::of(dw_1->view());
         const DbStatus undone = unit.rollback();
         if (!undone.ok())
             failure.why += QStringLiteral("\n回滚失败：") + QString::fromStdString(undone.error().firstLine());
         return false;
+    }
+    const DbStatus read = model::soldAmong(claim.transaction(), dw_1->def().table, keys, soldMeanwhile);
+    if (!read.ok()) {
+        failure = ui::Failure::of(QStringLiteral("不能读取货品的销售状态，没有存入任何记录。"), read.error());
+        return false;  // the unit rolls back
     }
     const DbStatus committed = unit.commit();
     if (committed.ok()) return true;

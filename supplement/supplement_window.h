@@ -52,7 +52,8 @@ class SupplementWindow : public ui::Window {
     Q_OBJECT
 public:
     ui::DataGrid* grid() const { return dw_1; }
-    // The line that acknowledges a save ("已存盘N行，HH:MM:SS").
+    // The line that acknowledges a save ("已存盘N行，HH:MM:SS"), naming the
+    // rows saved that are sold by then ("已存盘N行，其中M件已售出（…），HH:MM:SS").
     QString statusText() const;
 
 protected:
@@ -109,7 +110,8 @@ private:
     bool maySaveUncomputedRows();
     void replaceColumn(const std::string& column, const Value& thbl);
     long fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range);
-    bool saveOnce(ConnectionClaim& claim, long rows, ui::Failure& failure);
+    bool saveOnce(ConnectionClaim& claim, long rows, std::vector<std::string>& soldMeanwhile, ui::Failure& failure);
+    std::vector<std::string> modifiedKeys() const;
     // The entry field's text as an exact number that fits the column; empty
     // text is 0 once the operator agrees. Tells the operator and gives null
     // for anything else.

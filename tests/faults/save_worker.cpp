@@ -5,10 +5,16 @@
 //   save_worker supplement DAY FEE  inlaid supplement: fetches 2024-03-DAY,
 //                                   replaces the costs with FEE and the pricing
 //                                   factor with 3, 存盘
+//   save_worker sell STEP ZSH...    sale window: scans the numbers, pays in
+//                                   cash, and stops before the STEPth
+//                                   statement or commit of the payment
+//                                   (statement_pause.h; 0: never)
 // It prints "saving" once the save is under way (from inside its progress
 // loop, so the save has started and is not over), then, if it lives that
 // long, "saved " and what the program told its operator (lines joined by '|').
+// A sale prints "paused …" where it stops, or "sold NUMBER" or "refused TEXT".
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +27,10 @@
 #include "controls/uo_comctl_datetime.h"
 #include "supplement/win_bcsj_xql.h"
 #include "reception/win_zsjs.h"
+#include "runtime/ui/data_grid.h"
+#include "sales/receipt.h"
+#include "sales/win_xs.h"
+#include "tests/faults/statement_pause.h"
 
 using namespace vandra;
 
@@ -68,6 +78,33 @@ void supplementRange(const test::ScriptedDialogs& dialogs, int day, const QStrin
     save(w, "cb_5", dialogs);
 }
 
+// Receipts go nowhere: the test reads the database.
+class NoReceipt : public sales::ReceiptOutput {
+    void show(QWidget*, const QString&, const sales::Sale&) override {}
+};
+
+void sell(const test::ScriptedDialogs& dialogs, int stopAt, const QStringList& items) {
+    NoReceipt noReceipt;
+    sales::setReceiptOutput(&noReceipt);
+    auto* w = new win_xs;
+    w->openWindow();
+    auto* scan = test::child<QLineEdit>(w, "scanField");
+    for (const QString& zsh : items) {
+        scan->setText(zsh);
+        QMetaObject::invokeMethod(scan, "returnPressed");
+    }
+    auto* payment = test::child<QComboBox>(w, "paymentList");
+    payment->setCurrentIndex(payment->findText(QStringLiteral("现金")));
+    test::pauseBeforeStep(stopAt);
+    click(w, "confirmPaymentButton");
+    test::pauseBeforeStep(0);
+    if (w->grid()->rowcount() == 0)
+        say(QStringLiteral("sold ") + test::child<QLineEdit>(w, "receiptNumberField")->text());
+    else
+        say(QStringLiteral("refused ") + (dialogs.messages.empty() ? QStringLiteral("?") : dialogs.messages.back().text));
+    sales::setReceiptOutput(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +117,8 @@ int main(int argc, char** argv) {
         receive(dialogs, args[2]);
     else if (args.size() == 4 && args[1] == "supplement")
         supplementRange(dialogs, args[2].toInt(), args[3]);
+    else if (args.size() >= 4 && args[1] == "sell")
+        sell(dialogs, args[2].toInt(), args.mid(3));
     else
         return 2;
     sqlca().disconnect();

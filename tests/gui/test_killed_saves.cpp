@@ -4,7 +4,10 @@
 // the rest are absent. A grid save is one transaction: all its changes or
 // none. SQLite's integrity check is ok, and the program starts and saves
 // again. The program runs as save_worker, which says when its save is under
-// way; the test then waits a random moment and kills it.
+// way; the test then waits a random moment and kills it. A sale is one unit
+// of work too: the worker stops before each of its statements in turn, and
+// before and after its commit, and is killed there; the sale is then stored
+// whole (header, lines, item states, its number) or not at all.
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -92,6 +95,13 @@ QString runToTheEnd(const QStringList& args) {
     return QStringLiteral("(no save)");
 }
 
+// The items of the sale killed at step `step`.
+QStringList saleItems(int step) {
+    QStringList items;
+    for (int i = 1; i <= 3; ++i) items << QStringLiteral("P%1-%2").arg(step, 2, 10, QChar('0')).arg(i);
+    return items;
+}
+
 bool integrityOk() {
     if (!test::dialect().databaseIsLocalFile()) return true;  // a server keeps its own files whole
     const auto rows = query("PRAGMA integrity_check");
@@ -123,6 +133,47 @@ class KilledSavesTest : public QObject {
         said << linesOf(worker);
         QCOMPARE(worker.exitStatus(), QProcess::CrashExit);
         for (const QString& line : said) QVERIFY2(!line.startsWith("saved"), "the save ended before the kill");
+    }
+
+    // Starts the worker, and kills it where it says it has paused; that line,
+    // or the worker's last line when it ran to its end without pausing.
+    QString killWherePaused(const QStringList& args) {
+        QProcess worker;
+        worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        worker.start(VANDRA_SAVE_WORKER, args);
+        QStringList said;
+        for (;;) {
+            const bool more = worker.waitForReadyRead(60000);
+            said << linesOf(worker);
+            for (const QString& line : said)
+                if (line.startsWith("paused")) {
+                    worker.kill();
+                    worker.waitForFinished(10000);
+                    return worker.exitStatus() == QProcess::CrashExit ? line : QStringLiteral("(not killed)");
+                }
+            if (!more) break;
+        }
+        worker.waitForFinished(10000);
+        return said.isEmpty() ? QStringLiteral("(nothing said)") : said.back();
+    }
+
+    // The sale of `items` wholly stored (`stored`) or wholly absent, and the
+    // `sales` stored so far each whole, with numbers counted once each.
+    void checkSale(const QStringList& items, bool stored, int sales) {
+        const QString in = "('" + items.join("', '") + "')";
+        const auto states = query(("SELECT sc, scsj FROM gj WHERE zsh IN " + in).toStdString());
+        QCOMPARE(states.size(), size_t(3));
+        for (const Row& state : states) {
+            QCOMPARE(QString::fromStdString(state[0].value_or("")), stored ? QStringLiteral("已售出") : QStringLiteral("未售出"));
+            QCOMPARE(state[1].has_value(), stored);
+        }
+        QCOMPARE(number(("SELECT COUNT(*) FROM xsmx WHERE zsh IN " + in).toStdString()), stored ? 3LL : 0LL);
+        QCOMPARE(number("SELECT COUNT(*) FROM xsd"), (long long)sales);
+        QCOMPARE(number("SELECT COUNT(*) FROM xsmx"), 3LL * sales);
+        QCOMPARE(number("SELECT COUNT(*) FROM xsd WHERE zje = 300 AND 3 = (SELECT COUNT(*) FROM xsmx "
+                        "WHERE xsmx.djh = xsd.djh)"),
+                 (long long)sales);
+        QCOMPARE(number("SELECT COUNT(*) FROM djxh WHERE lx = 'XS' AND xh <> " + std::to_string(sales)), 0LL);
     }
 
 private slots:
@@ -178,6 +229,41 @@ private slots:
 
         QCOMPARE(runToTheEnd({"supplement", "8", "555"}), QStringLiteral("saved"));  // and told nothing
         QCOMPARE(number("SELECT COUNT(*) FROM xql WHERE fy = 555 AND xs = 3"), 3LL);
+    }
+
+
+    void sale() {
+        test::connectFresh();
+        constexpr int kMostSteps = 30;
+        std::vector<test::Cells> items;
+        for (int step = 1; step <= kMostSteps; ++step)
+            for (const QString& zsh : saleItems(step))
+                items.push_back({{"zsh", Value(zsh.toStdString())}, {"jyrq", Value(DateTime(Date{2024, 3, 1}))},
+                                 {"sc", Value(std::string("未售出"))}, {"sj", Value(Decimal(100))}});
+        for (const test::Cells& row : items) QVERIFY(test::insertRow(sqlca(), "gj", row));
+        QCOMPARE(sqlca().commit(), 0);
+        sqlca().disconnect();
+
+        int sales = 0;
+        bool committed = false;
+        for (int step = 1;; ++step) {
+            QVERIFY2(step <= kMostSteps, "the sale never ended");
+            QStringList args{"sell", QString::number(step)};
+            const QString said = killWherePaused(args + saleItems(step));
+            qInfo("step %d: %s", step, qPrintable(said));
+            if (said.startsWith("sold")) {  // past the sale's last step: the program sells as before
+                checkSale(saleItems(step), true, ++sales);
+                break;
+            }
+            QVERIFY2(said.startsWith("paused"), qPrintable(said));
+            // Killed before the commit: nothing; at the commit's return or after: all of it.
+            if (committed) ++sales;
+            checkSale(saleItems(step), committed, sales);
+            if (QTest::currentTestFailed()) return;
+            committed = committed || said.endsWith("COMMIT");
+        }
+        QVERIFY(committed);
+        QVERIFY(integrityOk());
     }
 };
 

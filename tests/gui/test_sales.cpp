@@ -301,6 +301,13 @@ private slots:
         auto* day = new win_xstj;
         day->openWindow();
         QCOMPARE(day->grid()->rowcount(), 3L);
+        for (long r = 1; r < 3; ++r) {  // in time order, by number within a second
+            auto key = [&](long row) {
+                return std::make_pair(day->grid()->getitemstring(row, "sj").value_or(""),
+                                      day->grid()->getitemstring(row, "dh").value_or(""));
+            };
+            QVERIFY(key(r) < key(r + 1));
+        }
         const engine::Definition& def = day->grid()->def();
         auto total = [&](const char* column) {
             for (size_t i = 0; i < def.totals.size(); ++i)

@@ -39,7 +39,7 @@ QStringList itemsOf(int counter, int round) {
     const int first = 4 * round;
     const int order[2][3] = {{0, 1, 2}, {3, 2, 1}};
     QStringList out;
-    for (int i : order[counter]) out << QStringLiteral("S%1").arg(first + i, 3, 10, QChar('0'));
+    for (int i : order[counter]) out << QStringLiteral("S%1").arg(first + i, 4, 10, QChar('0'));
     return out;
 }
 
