@@ -17,6 +17,7 @@
 #include "bench/measure.h"
 #include "model/definitions.h"
 #include "bench/raw_odbc.h"
+#include "bench/report_bench.h"
 #include "bench/sale_bench.h"
 #include "bench/sample_file.h"
 #include "bench/stock_bench.h"
@@ -216,7 +217,7 @@ bool runAt(long rows) {
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
     record("memory", rows, double(gridBytes), double(text));
     grid.reset();
-    return benchFluidGrid(rows) && benchStock(rows) && benchSales(rows) && benchBackup(rows);
+    return benchFluidGrid(rows) && benchStock(rows) && benchSales(rows) && benchReports(rows) && benchBackup(rows);
 }
 
 }  // namespace
