@@ -7,6 +7,7 @@
 #include "runtime/ui/dialogs.h"
 #include "runtime/ui/registry.h"
 #include "app/win_main.h"
+#include "admin/sign_in.h"
 
 namespace vandra {
 
@@ -35,6 +36,8 @@ bool application::open(const std::string& /*commandline: not read*/) {
                        QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext()));
         return false;
     }
+    // Once the shop has operators, someone signs in before any window opens.
+    if (!admin::signInAtStart(nullptr)) return false;
     ui::ref<win_main>().open();
     return true;
 }

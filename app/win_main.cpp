@@ -15,11 +15,18 @@
 #include "stock/win_pd.h"
 #include "sales/win_xs.h"
 #include "reception/win_zsjs.h"
+#include "admin/rights.h"
+#include "admin/session.h"
+#include "admin/sign_in.h"
+#include "admin/win_czrz.h"
+#include "admin/win_czy.h"
+
+#include <QPointer>
 
 namespace vandra {
 
 win_main::win_main() : ui::Window(QStringLiteral("win_main")) {
-    setup(QStringLiteral("数据接收程序"), 2354, 1300);
+    setup(QStringLiteral("数据接收程序"), 2354, 1720);
     setClosedByEscape(false);  // closing the launcher ends the program: only 退出 does that
     create();
 }
@@ -34,7 +41,8 @@ void win_main::create() {
     // The stock group below everything the two steps hold; its row has room
     // for four buttons.
     gb_3 = add<ui::GroupBox>(261, 940, 1746, 300, QStringLiteral("gb_3"), QStringLiteral("三、库存"));
-    for (auto* g : {gb_1, gb_2, gb_3}) {
+    gb_4 = add<ui::GroupBox>(261, 1280, 2050, 300, QStringLiteral("gb_4"), QStringLiteral("四、管理"));
+    for (auto* g : {gb_1, gb_2, gb_3, gb_4}) {
         g->setFont(ui::makeFont(group));
         g->setTextColor(128);
     }
@@ -53,6 +61,11 @@ void win_main::create() {
     cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
     // The stock group's row is full: selling stands beside the group, on the same row.
     cb_10 = button(QStringLiteral("cb_10"), QStringLiteral("销售"), 2030, 1060, 280, 112, buttonFont);
+    cb_11 = button(QStringLiteral("cb_11"), QStringLiteral("操作员"), 320, 1380, 300, 112, buttonFont);
+    cb_12 = button(QStringLiteral("cb_12"), QStringLiteral("切换操作员"), 660, 1380, 300, 112, buttonFont);
+    cb_13 = button(QStringLiteral("cb_13"), QStringLiteral("操作记录"), 1000, 1380, 300, 112, buttonFont);
+    st_status = add<ui::StaticText>(261, 1620, 2050, 64, QStringLiteral("st_status"), QString());
+    st_status->setFont(ui::makeFont(buttonFont));
 
     // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
     // then cb_6 to cb_9 in the third.
@@ -65,6 +78,9 @@ void win_main::create() {
     setTabOrder(cb_7, cb_8);
     setTabOrder(cb_8, cb_9);
     setTabOrder(cb_9, cb_10);
+    setTabOrder(cb_10, cb_11);
+    setTabOrder(cb_11, cb_12);
+    setTabOrder(cb_12, cb_13);
 
     connect(cb_1, &QPushButton::clicked, this, [this] { cb_1_clicked(); });
     connect(cb_2, &QPushButton::clicked, this, [this] { cb_2_clicked(); });
@@ -76,6 +92,33 @@ void win_main::create() {
     connect(cb_8, &QPushButton::clicked, this, [this] { cb_8_clicked(); });
     connect(cb_9, &QPushButton::clicked, this, [this] { cb_9_clicked(); });
     connect(cb_10, &QPushButton::clicked, this, [this] { cb_10_clicked(); });
+    connect(cb_11, &QPushButton::clicked, this, [this] { cb_11_clicked(); });
+    connect(cb_12, &QPushButton::clicked, this, [this] { cb_12_clicked(); });
+    connect(cb_13, &QPushButton::clicked, this, [this] { cb_13_clicked(); });
+
+    // The operator signed in, now and after each change.
+    QPointer<win_main> self(this);
+    admin::session().observe([self] {
+        if (self) self->setOperatorText(admin::operatorLine());
+    });
+    setOperatorText(admin::operatorLine());
+}
+
+void win_main::setOperatorText(const QString& text) {
+    operatorText_ = text;
+    showStatusLine();
+}
+
+void win_main::setBackupText(const QString& text) {
+    backupText_ = text;
+    showStatusLine();
+}
+
+void win_main::showStatusLine() {
+    QStringList parts;
+    for (const QString* part : {&operatorText_, &backupText_})
+        if (!part->isEmpty()) parts << *part;
+    st_status->setText(parts.join(QStringLiteral("　　")));
 }
 
 void win_main::open() { f_window_center(*this); }
@@ -101,5 +144,12 @@ void win_main::cb_7_clicked() { ui::ref<win_kccx>().open(); }
 void win_main::cb_8_clicked() { ui::ref<win_bq>().open(); }
 void win_main::cb_9_clicked() { ui::ref<win_pd>().open(); }
 void win_main::cb_10_clicked() { ui::ref<win_xs>().open(); }
+void win_main::cb_11_clicked() {
+    if (admin::allowed(this, admin::Right::ManageOperators, QStringLiteral("管理操作员"))) ui::ref<win_czy>().open();
+}
+void win_main::cb_12_clicked() { admin::switchOperator(this); }
+void win_main::cb_13_clicked() {
+    if (admin::allowed(this, admin::Right::ViewAudit, QStringLiteral("查看操作记录"))) ui::ref<win_czrz>().open();
+}
 
 }  // namespace vandra

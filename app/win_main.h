@@ -5,11 +5,16 @@ namespace vandra {
 
 // The launcher: two groups of buttons for the two steps of the work, and a
 // third for the stock (code tables, stock search, price tags, stock-take),
-// and beside it the counter (selling).
+// and beside it the counter (selling); a fourth for the shop's management
+// (operators, switching operator, the audit trail, backups), and a status
+// line across the bottom.
 class win_main : public ui::Window {
     Q_OBJECT
 public:
     win_main();
+    // The status line's parts, each kept apart so one never overwrites the other.
+    void setOperatorText(const QString& text);
+    void setBackupText(const QString& text);
 
 protected:
     void open() override;
@@ -26,6 +31,10 @@ private:
     void cb_8_clicked();
     void cb_9_clicked();
     void cb_10_clicked();
+    void cb_11_clicked();
+    void cb_12_clicked();
+    void cb_13_clicked();
+    void showStatusLine();
     template <class W>
     void openReadingCodeTables();
 
@@ -37,6 +46,11 @@ private:
     ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr, *cb_8 = nullptr, *cb_9 = nullptr;
     // Selling at the counter, beside the stock group on its row.
     ui::CommandButton* cb_10 = nullptr;
+    // Management: operators, switching operator, the audit trail (and backups).
+    ui::GroupBox* gb_4 = nullptr;
+    ui::CommandButton *cb_11 = nullptr, *cb_12 = nullptr, *cb_13 = nullptr;
+    ui::StaticText* st_status = nullptr;
+    QString operatorText_, backupText_;
 };
 
 }  // namespace vandra

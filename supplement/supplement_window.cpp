@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <set>
 
+#include "admin/audit.h"
+#include "admin/rights.h"
 #include "controls/uo_comctl_datetime.h"
+#include "model/price_columns.h"
 #include "runtime/db/file_guard.h"
 #include "runtime/db/transaction.h"
 #include "runtime/db/unit_of_work.h"
@@ -142,7 +145,13 @@ void SupplementWindow::replaceWithDateTime(uo_comctl_datetime* source, const std
     replaceColumn(column, toValue(source->of_getdate()));
 }
 
+// Costs, prices and coefficients are an owner's to change (or a clerk's with 店长授权).
+bool SupplementWindow::mayChangePrices(const QString& what) {
+    return admin::allowed(this, admin::Right::ChangePrices, what);
+}
+
 void SupplementWindow::replaceColumn(const std::string& column, const Value& thbl) {
+    if (model::isPriceColumn(column) && !mayChangePrices(QStringLiteral("修改") + columnLabel(column))) return;
     const long addrow = dw_1->rowcount();
     auto before = dw_1->view().snapshot();
     Working working(working_);
@@ -178,7 +187,7 @@ bool SupplementWindow::maySaveUncomputedRows() {
 }
 
 void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, const RowProgress&)) {
-    if (!mayComputeWithMissingInputs()) return;
+    if (!mayComputeWithMissingInputs() || !mayChangePrices(QStringLiteral("计算价格"))) return;
     auto before = dw_1->view().snapshot();
     Working working(working_);
     ui::Progress progress(this, QStringLiteral("正在计算…"), dw_1->rowcount());
@@ -226,13 +235,18 @@ void SupplementWindow::printTags() {
 
 void SupplementWindow::saveRows() {
     if (!maySaveUncomputedRows()) return;
+    // Every changed cost, price or coefficient, recorded with the save.
+    const std::vector<admin::AuditEntry> priceChanges =
+        admin::changedRows(dw_1->view(), admin::kPriceChange, &model::isPriceColumn);
+    if (!priceChanges.empty() && !mayChangePrices(QStringLiteral("保存价格修改"))) return;
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString reconnected;
     // A failed save leaves nothing in the database, and every row keeps its
     // changes so the operator can correct them and save again.
     const bool saved = ui::runClaimed(
-        this, "存盘", [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, failure); },
+        this, "存盘",
+        [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, priceChanges, failure); },
         [&reconnected](const QString& text) { reconnected = "\n" + text; });
     if (!saved) return;
     dw_1->resetupdate();
@@ -241,13 +255,14 @@ void SupplementWindow::saveRows() {
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + reconnected);
 }
 
-bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, ui::Failure& failure) {
+bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, const std::vector<admin::AuditEntry>& audit,
+                                ui::Failure& failure) {
     if (auto why = databaseFilesReplaced(sqlca()))
         return failure.why = QString::fromStdString(messages::fileFaultText(*why)), false;
     UnitOfWork unit(claim);
     GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), rows, true);
-    if (dw_1->update() != 1) {
-        failure = ui::Failure::of(dw_1->view());
+    if (dw_1->update() != 1 || !writeAudit(audit, failure)) {
+        if (failure.why.isEmpty()) failure = ui::Failure::of(dw_1->view());
         const DbStatus undone = unit.rollback();
         if (!undone.ok())
             failure.why += QStringLiteral("\n回滚失败：") + QString::fromStdString(undone.error().firstLine());
@@ -257,6 +272,13 @@ bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, ui::Failure& 
     if (committed.ok()) return true;
     failure = ui::Failure::of(QStringLiteral("提交失败，没有存入任何记录。"), committed.error());
     return false;
+}
+
+// The save's audit rows, in its unit of work before the commit.
+bool SupplementWindow::writeAudit(const std::vector<admin::AuditEntry>& audit, ui::Failure& failure) {
+    const DbStatus s = admin::audit(sqlca(), audit);
+    if (!s.ok()) failure = ui::Failure::of(QStringLiteral("不能写入操作记录，没有存入任何记录。"), s.error());
+    return s.ok();
 }
 
 void SupplementWindow::closeEvent(QCloseEvent* event) {

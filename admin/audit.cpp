@@ -1,0 +1,194 @@
+#include "admin/audit.h"
+
+#include <atomic>
+#include <cstdio>
+#include <random>
+
+#include "admin/session.h"
+#include "runtime/engine/dataview.h"
+
+namespace vandra::admin {
+namespace {
+
+const ColumnType T = ColumnType::Text, DT = ColumnType::DateTime;
+constexpr size_t kColumns = 11;
+// Rows per INSERT: few statements for a large save, under every driver's
+// limit of parameters per statement (SQLite's oldest is 999).
+constexpr size_t kRowsPerInsert = 64;
+
+// A number no other row has: the time first (so the numbers sort by time),
+// then this process's random tag and its own count.
+std::string nextNumber(const DateTime& at) {
+    static const unsigned long long tag = [] {
+        std::random_device rd;
+        return (static_cast<unsigned long long>(rd()) << 16 ^ rd()) & 0xffffffffffffULL;
+    }();
+    static std::atomic<unsigned long> count{0};
+    const std::string d = at.toString();  // yyyy-mm-dd hh:mm:ss
+    const std::string stamp = d.substr(0, 4) + d.substr(5, 2) + d.substr(8, 2) + d.substr(11, 2) + d.substr(14, 2) +
+                              d.substr(17, 2);
+    char rest[32];
+    std::snprintf(rest, sizeof rest, "-%012llx-%08lu", tag, count++ % 100000000UL);
+    return stamp + rest;
+}
+
+Value textOrNull(const std::string& s) { return s.empty() ? Value() : Value(s); }
+
+// Texts kept to the width of their column, so a long code-table value or
+// note never fails the change it records.
+std::string fit(std::string s, size_t width) {
+    while (gbkWidth(s) > width) {
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xc0) == 0x80) s.pop_back();
+        if (!s.empty()) s.pop_back();  // the first byte of the last character
+    }
+    return s;
+}
+
+void appendRow(const AuditEntry& e, const DateTime& at, std::vector<ColumnType>& types, std::vector<Value>& values) {
+    std::string columns;
+    std::vector<std::optional<std::string>> before, after;
+    for (const Change& c : e.changes) {
+        columns += (columns.empty() ? "" : ",") + c.column;
+        before.push_back(c.before);
+        after.push_back(c.after);
+    }
+    const std::string by = e.by.value_or(session().operatorCode());
+    const Value row[kColumns] = {Value(nextNumber(at)),
+                                 Value(at),
+                                 textOrNull(fit(by, 10)),
+                                 textOrNull(workstation()),
+                                 Value(e.action),
+                                 textOrNull(e.table),
+                                 textOrNull(fit(e.key, 80)),
+                                 textOrNull(fit(columns, 60)),
+                                 e.changes.empty() ? Value() : Value(fit(packValues(before), 200)),
+                                 e.changes.empty() ? Value() : Value(fit(packValues(after), 200)),
+                                 textOrNull(fit(e.note, 200))};
+    static const ColumnType kTypes[kColumns] = {T, DT, T, T, T, T, T, T, T, T, T};
+    types.insert(types.end(), kTypes, kTypes + kColumns);
+    values.insert(values.end(), row, row + kColumns);
+}
+
+std::string insertSql(size_t rows) {
+    std::string sql = "INSERT INTO czrz (rzh, sj, gh, gzz, dz, bm, dx, lm, jz, xz, bz) VALUES ";
+    for (size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    return sql;
+}
+
+std::optional<std::string> textOf(const Value& v) { return asText(v); }
+
+}  // namespace
+
+const std::vector<std::string>& actions() {
+    static const std::vector<std::string> all = {kLogin,   kLoginFailed,  kPriceChange, kSold,
+                                                 kReturned, kCodeTableChange, kDeleted, kStocktakeEnd,
+                                                 kBackup,  kRestore,      kAuthorised,  kTagsPrinted, kOperatorChange};
+    return all;
+}
+
+DbStatus audit(Transaction& tx, const std::vector<AuditEntry>& entries) {
+    const DateTime at = DateTime::now();
+    std::vector<ColumnType> types;
+    std::vector<Value> values;
+    for (size_t first = 0; first < entries.size(); first += kRowsPerInsert) {
+        const size_t rows = std::min(kRowsPerInsert, entries.size() - first);
+        types.clear();
+        values.clear();
+        for (size_t i = first; i < first + rows; ++i) appendRow(entries[i], at, types, values);
+        Statement* st = tx.cached(insertSql(rows));
+        if (!st || st->execute(types, values) < 0) return DbStatus::failed(tx.lastError());
+    }
+    return DbStatus::done();
+}
+
+DbStatus audit(Transaction& tx, const AuditEntry& entry) { return audit(tx, std::vector<AuditEntry>{entry}); }
+
+namespace {
+
+// The row's key as read, or as typed for a new row; parts joined by '/'.
+std::string keyOf(const engine::DataView& view, long row) {
+    std::string key;
+    for (const auto& k : view.def().key) {
+        const int c = view.def().columnIndex(k);
+        if (c < 0) continue;
+        Value v = view.originalItem(row, engine::ColumnIndex(c));
+        if (isNull(v)) v = view.item(row, engine::ColumnIndex(c));
+        key += (key.empty() ? "" : "/") + textOf(v).value_or("");
+    }
+    return key;
+}
+
+}  // namespace
+
+std::optional<AuditEntry> deletedRow(const engine::DataView& view, long row) {
+    const engine::Definition& def = view.def();
+    AuditEntry e{.action = kDeleted, .table = def.table};
+    bool stored = false;
+    for (size_t c = 0; c < def.columns.size(); ++c) {
+        const Value before = view.originalItem(row, engine::ColumnIndex(int(c)));
+        // A row never saved has nothing as read beyond what was typed into it.
+        stored = stored || (!isNull(before) && !view.isModified(row, engine::ColumnIndex(int(c))));
+        e.changes.push_back({def.columns[c].name, textOf(before), std::nullopt});
+    }
+    if (!stored) return std::nullopt;
+    e.key = keyOf(view, row);
+    return e;
+}
+
+std::vector<AuditEntry> changedRows(const engine::DataView& view, const std::string& action,
+                                    ColumnFilter columnWanted) {
+    const engine::Definition& def = view.def();
+    std::vector<int> watched;
+    for (size_t c = 0; c < def.columns.size(); ++c)
+        if (def.columns[c].writable && (!columnWanted || columnWanted(def.columns[c].name))) watched.push_back(int(c));
+    std::vector<AuditEntry> out;
+    const long rows = view.rowcount();
+    for (long r = 1; r <= rows; ++r) {
+        if (!view.isModified(r)) continue;
+        AuditEntry e{.action = action, .table = def.table};
+        for (int c : watched) {
+            const engine::ColumnIndex ci(c);
+            if (!view.isModified(r, ci)) continue;
+            e.changes.push_back({def.columns[size_t(c)].name, textOf(view.originalItem(r, ci)), textOf(view.item(r, ci))});
+        }
+        if (e.changes.empty()) continue;
+        e.key = keyOf(view, r);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::string packValues(const std::vector<std::optional<std::string>>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        if (!values[i]) {
+            out += "\\N";
+            continue;
+        }
+        for (char ch : *values[i]) {
+            if (ch == ',' || ch == '\\') out += '\\';
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::vector<std::optional<std::string>> unpackValues(const std::string& packed) {
+    std::vector<std::optional<std::string>> out(1, std::string());
+    for (size_t i = 0; i < packed.size(); ++i) {
+        const char ch = packed[i];
+        if (ch == ',') {
+            out.emplace_back(std::string());
+        } else if (ch == '\\' && i + 1 < packed.size()) {
+            const char next = packed[++i];
+            if (next == 'N') out.back().reset();
+            else out.back()->push_back(next);
+        } else if (out.back()) {
+            out.back()->push_back(ch);
+        }
+    }
+    return out;
+}
+
+}  // namespace vandra::admin
