@@ -13,6 +13,7 @@
 #include "admin/session.h"
 #include "admin/sign_in.h"
 #include "admin/win_czy.h"
+#include "admin/win_ll.h"
 #include "app/vandra.h"
 #include "app/win_main.h"
 #include "runtime/ui/registry.h"
@@ -246,6 +247,17 @@ private slots:
                  QStringLiteral("售出 cjj:100>90 ") + QString::fromStdString(sale.djh));
         QCOMPARE(rows[1].dz, QStringLiteral("退货"));
         QVERIFY(rows[1].bz.endsWith(QString::fromStdString(sale.djh)));
+
+        // The item's history: received, sold, returned, oldest first.
+        auto* history = new win_ll;
+        history->openWindow();
+        QVERIFY(history->showItem("A001"));
+        QStringList events;
+        for (long r = 1; r <= history->grid()->rowcount(); ++r)
+            events << QString::fromStdString(history->grid()->getitemstring(r, "sx").value_or(""));
+        QCOMPARE(events, (QStringList{"入库", "售出", "退货"}));
+        QCOMPARE(history->grid()->modifiedCount(), 0L);
+        delete history;
     }
 };
 

@@ -52,7 +52,8 @@ private slots:
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
                                    {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
                                    {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"},
-                                   {"cb_10", "销售"}};
+                                   {"cb_10", "销售"}, {"cb_11", "操作员"}, {"cb_12", "切换操作员"},
+                                   {"cb_13", "操作记录"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -71,9 +72,16 @@ private slots:
         auto* gb3 = test::child<QGroupBox>(w, "gb_3");
         QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
         const QStringList stockButtons = {"cb_6", "cb_7", "cb_8", "cb_9"};
+        // The management group and the status line lie below the stock group.
+        auto* gb4 = test::child<QGroupBox>(w, "gb_4");
+        QCOMPARE(gb4->title(), QStringLiteral("四、管理"));
+        QVERIFY(gb4->geometry().top() > gb3->geometry().bottom());
+        for (const char* name : {"cb_11", "cb_12", "cb_13"})
+            QVERIFY2(gb4->geometry().contains(test::child<QPushButton>(w, name)->geometry()), name);
+        QVERIFY(test::child<QLabel>(w, "st_status")->geometry().top() > gb4->geometry().bottom());
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()) &&
-                c->objectName() != "cb_10")
+                c->objectName() != "cb_10" && c->geometry().top() < gb4->geometry().top())
                 QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
         for (const QString& name : stockButtons) {
             const QRect b = test::child<QPushButton>(w, qPrintable(name))->geometry();
@@ -121,7 +129,7 @@ private slots:
         win_main* w = ui::ref<win_main>().open();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // The stored size is the whole window, frame included, as is its position.
-        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1300)));
+        QCOMPARE(w->frameGeometry().size(), QSize(ui::unitsToPixelsX(2354), ui::unitsToPixelsY(1720)));
         const QPoint centre = w->frameGeometry().center();
         QVERIFY(qAbs(centre.x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(centre.y() - screen.center().y()) <= 2);
