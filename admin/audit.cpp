@@ -16,20 +16,26 @@ constexpr size_t kColumns = 11;
 // limit of parameters per statement (SQLite's oldest is 999).
 constexpr size_t kRowsPerInsert = 64;
 
-// A number no other row has: the time first (so the numbers sort by time),
-// then this process's random tag and its own count.
-std::string nextNumber(const DateTime& at) {
+// The start of the numbers of rows written at `at`: the time first (so the
+// numbers sort by time), then this process's random tag.
+std::string numberPrefix(const DateTime& at) {
     static const unsigned long long tag = [] {
         std::random_device rd;
         return (static_cast<unsigned long long>(rd()) << 16 ^ rd()) & 0xffffffffffffULL;
     }();
-    static std::atomic<unsigned long> count{0};
     const std::string d = at.toString();  // yyyy-mm-dd hh:mm:ss
-    const std::string stamp = d.substr(0, 4) + d.substr(5, 2) + d.substr(8, 2) + d.substr(11, 2) + d.substr(14, 2) +
-                              d.substr(17, 2);
-    char rest[32];
-    std::snprintf(rest, sizeof rest, "-%012llx-%08lu", tag, count++ % 100000000UL);
-    return stamp + rest;
+    char rest[16];
+    std::snprintf(rest, sizeof rest, "-%012llx-", tag);
+    return d.substr(0, 4) + d.substr(5, 2) + d.substr(8, 2) + d.substr(11, 2) + d.substr(14, 2) + d.substr(17, 2) +
+           rest;
+}
+
+// A number no other row has: the prefix and this process's own count.
+std::string nextNumber(const std::string& prefix) {
+    static std::atomic<unsigned long> count{0};
+    char digits[12];
+    std::snprintf(digits, sizeof digits, "%08lu", count++ % 100000000UL);
+    return prefix + digits;
 }
 
 Value textOrNull(const std::string& s) { return s.empty() ? Value() : Value(s); }
@@ -37,6 +43,7 @@ Value textOrNull(const std::string& s) { return s.empty() ? Value() : Value(s); 
 // Texts kept to the width of their column, so a long code-table value or
 // note never fails the change it records.
 std::string fit(std::string s, size_t width) {
+    if (s.size() <= width) return s;  // a character never takes more room in GBK than in UTF-8
     while (gbkWidth(s) > width) {
         while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xc0) == 0x80) s.pop_back();
         if (!s.empty()) s.pop_back();  // the first byte of the last character
@@ -44,7 +51,8 @@ std::string fit(std::string s, size_t width) {
     return s;
 }
 
-void appendRow(const AuditEntry& e, const DateTime& at, std::vector<ColumnType>& types, std::vector<Value>& values) {
+void appendRow(const AuditEntry& e, const DateTime& at, const std::string& prefix, std::vector<ColumnType>& types,
+               std::vector<Value>& values) {
     std::string columns;
     std::vector<std::optional<std::string>> before, after;
     for (const Change& c : e.changes) {
@@ -53,13 +61,13 @@ void appendRow(const AuditEntry& e, const DateTime& at, std::vector<ColumnType>&
         after.push_back(c.after);
     }
     const std::string by = e.by.value_or(session().operatorCode());
-    const Value row[kColumns] = {Value(nextNumber(at)),
+    const Value row[kColumns] = {Value(nextNumber(prefix)),
                                  Value(at),
                                  textOrNull(fit(by, 10)),
                                  textOrNull(workstation()),
                                  Value(e.action),
                                  textOrNull(e.table),
-                                 textOrNull(fit(e.key, 80)),
+                                 Value(fit(e.key, 80)),  // part of the key: never null
                                  textOrNull(fit(columns, 60)),
                                  e.changes.empty() ? Value() : Value(fit(packValues(before), 200)),
                                  e.changes.empty() ? Value() : Value(fit(packValues(after), 200)),
@@ -88,13 +96,14 @@ const std::vector<std::string>& actions() {
 
 DbStatus audit(Transaction& tx, const std::vector<AuditEntry>& entries) {
     const DateTime at = DateTime::now();
+    const std::string prefix = numberPrefix(at);
     std::vector<ColumnType> types;
     std::vector<Value> values;
     for (size_t first = 0; first < entries.size(); first += kRowsPerInsert) {
         const size_t rows = std::min(kRowsPerInsert, entries.size() - first);
         types.clear();
         values.clear();
-        for (size_t i = first; i < first + rows; ++i) appendRow(entries[i], at, types, values);
+        for (size_t i = first; i < first + rows; ++i) appendRow(entries[i], at, prefix, types, values);
         Statement* st = tx.cached(insertSql(rows));
         if (!st || st->execute(types, values) < 0) return DbStatus::failed(tx.lastError());
     }

@@ -28,7 +28,9 @@
 //   czrz   one audit row: rzh unique number (time first, so it sorts), sj time, gh operator
 //          (empty when the shop has no operators), gzz workstation, dz action, bm table,
 //          dx certificate number or table key, lm the changed columns, jz their old values, xz their
-//          new values (admin/audit.h), bz note
+//          new values (admin/audit.h), bz note. Keyed by dx first (empty when the action has
+//          none), so an item's history is read from the key's index and an insert updates
+//          one index only: the audit is written with every save and must stay cheap.
 #include "model/tables.h"
 
 namespace vandra::model {
@@ -63,9 +65,7 @@ std::vector<Table> build() {
         {"czrz",
          {text("rzh", 40), stamp("sj"), text("gh", 10), text("gzz", 40), text("dz", 10), text("bm", 10),
           text("dx", 80), text("lm", 60), text("jz", 200), text("xz", 200), text("bz", 200)},
-         {"rzh"},
-         false,
-         {"dx"}},
+         {"dx", "rzh"}},
     };
 }
 
