@@ -61,9 +61,12 @@ void win_main::create() {
     cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
     // The stock group's row is full: selling stands beside the group, on the same row.
     cb_10 = button(QStringLiteral("cb_10"), QStringLiteral("销售"), 2030, 1060, 280, 112, buttonFont);
-    cb_11 = button(QStringLiteral("cb_11"), QStringLiteral("操作员"), 320, 1380, 300, 112, buttonFont);
-    cb_12 = button(QStringLiteral("cb_12"), QStringLiteral("切换操作员"), 660, 1380, 300, 112, buttonFont);
-    cb_13 = button(QStringLiteral("cb_13"), QStringLiteral("操作记录"), 1000, 1380, 300, 112, buttonFont);
+    // The management group's buttons are narrower: their captions one point smaller, so
+    // "切换操作员" fits its button at every scale.
+    const ui::FontSpec managementFont{QStringLiteral("Arial"), 9, 400};
+    cb_11 = button(QStringLiteral("cb_11"), QStringLiteral("操作员"), 320, 1380, 300, 112, managementFont);
+    cb_12 = button(QStringLiteral("cb_12"), QStringLiteral("切换操作员"), 660, 1380, 300, 112, managementFont);
+    cb_13 = button(QStringLiteral("cb_13"), QStringLiteral("操作记录"), 1000, 1380, 300, 112, managementFont);
     st_status = add<ui::StaticText>(261, 1620, 2050, 64, QStringLiteral("st_status"), QString());
     st_status->setFont(ui::makeFont(buttonFont));
 

@@ -52,8 +52,7 @@ private slots:
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
                                    {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
                                    {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"},
-                                   {"cb_10", "销售"}, {"cb_11", "操作员"}, {"cb_12", "切换操作员"},
-                                   {"cb_13", "操作记录"}};
+                                   {"cb_10", "销售"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -76,8 +75,13 @@ private slots:
         auto* gb4 = test::child<QGroupBox>(w, "gb_4");
         QCOMPARE(gb4->title(), QStringLiteral("四、管理"));
         QVERIFY(gb4->geometry().top() > gb3->geometry().bottom());
-        for (const char* name : {"cb_11", "cb_12", "cb_13"})
-            QVERIFY2(gb4->geometry().contains(test::child<QPushButton>(w, name)->geometry()), name);
+        const Expect management[] = {{"cb_11", "操作员"}, {"cb_12", "切换操作员"}, {"cb_13", "操作记录"}};
+        for (const auto& c : management) {
+            auto* b = test::child<QPushButton>(w, c.name);
+            QCOMPARE(b->text(), QString::fromUtf8(c.text));
+            QCOMPARE(b->font().pointSize(), 9);
+            QVERIFY2(gb4->geometry().contains(b->geometry()), c.name);
+        }
         QVERIFY(test::child<QLabel>(w, "st_status")->geometry().top() > gb4->geometry().bottom());
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()) &&
