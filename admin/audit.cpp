@@ -11,7 +11,6 @@ namespace vandra::admin {
 namespace {
 
 const ColumnType T = ColumnType::Text, DT = ColumnType::DateTime;
-constexpr size_t kColumns = 11;
 // Rows per INSERT: few statements for a large save, under every driver's
 // limit of parameters per statement (SQLite's oldest is 999).
 constexpr size_t kRowsPerInsert = 64;
@@ -51,7 +50,17 @@ std::string fit(std::string s, size_t width) {
     return s;
 }
 
-void appendRow(const AuditEntry& e, const DateTime& at, const std::string& prefix, std::vector<ColumnType>& types,
+// What the rows of one statement share (bound once) and what each row has.
+void appendShared(const AuditEntry& e, const DateTime& at, std::vector<ColumnType>& types, std::vector<Value>& values) {
+    const std::string by = e.by.value_or(session().operatorCode());
+    const Value shared[6] = {Value(at),         textOrNull(fit(by, 10)), textOrNull(workstation()),
+                             Value(e.action),   textOrNull(e.table),     textOrNull(fit(e.note, 200))};
+    static const ColumnType kTypes[6] = {DT, T, T, T, T, T};
+    types.insert(types.end(), kTypes, kTypes + 6);
+    values.insert(values.end(), shared, shared + 6);
+}
+
+void appendRow(const AuditEntry& e, const std::string& prefix, std::vector<ColumnType>& types,
                std::vector<Value>& values) {
     std::string columns;
     std::vector<std::optional<std::string>> before, after;
@@ -60,27 +69,27 @@ void appendRow(const AuditEntry& e, const DateTime& at, const std::string& prefi
         before.push_back(c.before);
         after.push_back(c.after);
     }
-    const std::string by = e.by.value_or(session().operatorCode());
-    const Value row[kColumns] = {Value(nextNumber(prefix)),
-                                 Value(at),
-                                 textOrNull(fit(by, 10)),
-                                 textOrNull(workstation()),
-                                 Value(e.action),
-                                 textOrNull(e.table),
-                                 Value(fit(e.key, 80)),  // part of the key: never null
-                                 textOrNull(fit(columns, 60)),
-                                 e.changes.empty() ? Value() : Value(fit(packValues(before), 200)),
-                                 e.changes.empty() ? Value() : Value(fit(packValues(after), 200)),
-                                 textOrNull(fit(e.note, 200))};
-    static const ColumnType kTypes[kColumns] = {T, DT, T, T, T, T, T, T, T, T, T};
-    types.insert(types.end(), kTypes, kTypes + kColumns);
-    values.insert(values.end(), row, row + kColumns);
+    const Value row[5] = {Value(nextNumber(prefix)),
+                          Value(fit(e.key, 80)),  // part of the key: never null
+                          textOrNull(fit(columns, 60)),
+                          e.changes.empty() ? Value() : Value(fit(packValues(before), 200)),
+                          e.changes.empty() ? Value() : Value(fit(packValues(after), 200))};
+    types.insert(types.end(), 5, T);
+    values.insert(values.end(), row, row + 5);
 }
 
+// Entries that differ only in their item and changes share one statement.
+bool sameShared(const AuditEntry& a, const AuditEntry& b) {
+    return a.action == b.action && a.table == b.table && a.note == b.note && a.by == b.by;
+}
+
+// One statement for `rows` rows: the shared values once, then five per row
+// (the driver's work per bound value is most of an audit row's cost).
 std::string insertSql(size_t rows) {
-    std::string sql = "INSERT INTO czrz (rzh, sj, gh, gzz, dz, bm, dx, lm, jz, xz, bz) VALUES ";
-    for (size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    return sql;
+    std::string sql = "INSERT INTO czrz (sj, gh, gzz, dz, bm, bz, rzh, dx, lm, jz, xz) SELECT ?, ?, ?, ?, ?, ?, "
+                      "v.column1, v.column2, v.column3, v.column4, v.column5 FROM (VALUES ";
+    for (size_t r = 0; r < rows; ++r) sql += r ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+    return sql + ") AS v";
 }
 
 std::optional<std::string> textOf(const Value& v) { return asText(v); }
@@ -99,11 +108,14 @@ DbStatus audit(Transaction& tx, const std::vector<AuditEntry>& entries) {
     const std::string prefix = numberPrefix(at);
     std::vector<ColumnType> types;
     std::vector<Value> values;
-    for (size_t first = 0; first < entries.size(); first += kRowsPerInsert) {
-        const size_t rows = std::min(kRowsPerInsert, entries.size() - first);
+    for (size_t first = 0, rows = 0; first < entries.size(); first += rows) {
+        rows = 1;
+        while (first + rows < entries.size() && rows < kRowsPerInsert && sameShared(entries[first], entries[first + rows]))
+            ++rows;
         types.clear();
         values.clear();
-        for (size_t i = first; i < first + rows; ++i) appendRow(entries[i], at, prefix, types, values);
+        appendShared(entries[first], at, types, values);
+        for (size_t i = first; i < first + rows; ++i) appendRow(entries[i], prefix, types, values);
         Statement* st = tx.cached(insertSql(rows));
         if (!st || st->execute(types, values) < 0) return DbStatus::failed(tx.lastError());
     }
