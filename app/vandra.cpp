@@ -9,6 +9,7 @@
 #include "app/win_main.h"
 #include "admin/backup/backup_actions.h"
 #include "admin/backup/backup_runner.h"
+#include "admin/sign_in.h"
 
 namespace vandra {
 
@@ -40,6 +41,8 @@ bool application::open(const std::string& /*commandline: not read*/) {
                        QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext()));
         return false;
     }
+    // Once the shop has operators, someone signs in before any window opens.
+    if (!admin::signInAtStart(nullptr)) return false;
     win_main* main = ui::ref<win_main>().open();
     // The day's first start backs the database up, beside the windows.
     admin::startDailyBackup(main, [main](const QString& text) { main->setBackupText(text); });

@@ -21,6 +21,13 @@
 #include "admin/backup/backup_runner.h"
 #include "admin/backup/restore_right.h"
 #include "admin/backup/win_restore.h"
+#include "admin/rights.h"
+#include "admin/session.h"
+#include "admin/sign_in.h"
+#include "admin/win_czrz.h"
+#include "admin/win_czy.h"
+
+#include <QPointer>
 
 namespace vandra {
 
@@ -61,11 +68,16 @@ void win_main::create() {
     cb_9 = button(QStringLiteral("cb_9"), QStringLiteral("盘点"), 1580, 1060, 380, 112, buttonFont);
     // The stock group's row is full: selling stands beside the group, on the same row.
     cb_10 = button(QStringLiteral("cb_10"), QStringLiteral("销售"), 2030, 1060, 280, 112, buttonFont);
-    cb_14 = button(QStringLiteral("cb_14"), QStringLiteral("备份"), 1340, 1380, 300, 112, buttonFont);
-    cb_15 = button(QStringLiteral("cb_15"), QStringLiteral("恢复"), 1680, 1380, 300, 112, buttonFont);
+    // The management group's captions one point smaller, so "切换操作员" fits its button at every scale.
+    const ui::FontSpec managementFont{QStringLiteral("Arial"), 9, 400};
+    cb_11 = button(QStringLiteral("cb_11"), QStringLiteral("操作员"), 320, 1380, 300, 112, managementFont);
+    cb_12 = button(QStringLiteral("cb_12"), QStringLiteral("切换操作员"), 660, 1380, 300, 112, managementFont);
+    cb_13 = button(QStringLiteral("cb_13"), QStringLiteral("操作记录"), 1000, 1380, 300, 112, managementFont);
+    cb_14 = button(QStringLiteral("cb_14"), QStringLiteral("备份"), 1340, 1380, 300, 112, managementFont);
+    cb_15 = button(QStringLiteral("cb_15"), QStringLiteral("恢复"), 1680, 1380, 300, 112, managementFont);
+    cb_16 = button(QStringLiteral("cb_16"), QStringLiteral("报表"), 2020, 1380, 300, 112, managementFont);
     st_status = add<ui::StaticText>(261, 1620, 2070, 64, QStringLiteral("st_status"), QString());
-    st_status->setFont(ui::makeFont({QStringLiteral("Arial"), 9, 400}));
-    cb_16 = button(QStringLiteral("cb_16"), QStringLiteral("报表"), 2020, 1380, 300, 112, buttonFont);
+    st_status->setFont(ui::makeFont(managementFont));
 
     // Tab order: cb_1, cb_2 in the first group; cb_4, cb_5 in the second; then cb_3;
     // then cb_6 to cb_9 in the third.
@@ -78,7 +90,10 @@ void win_main::create() {
     setTabOrder(cb_7, cb_8);
     setTabOrder(cb_8, cb_9);
     setTabOrder(cb_9, cb_10);
-    setTabOrder(cb_10, cb_14);
+    setTabOrder(cb_10, cb_11);
+    setTabOrder(cb_11, cb_12);
+    setTabOrder(cb_12, cb_13);
+    setTabOrder(cb_13, cb_14);
     setTabOrder(cb_14, cb_15);
     setTabOrder(cb_15, cb_16);
 
@@ -92,10 +107,38 @@ void win_main::create() {
     connect(cb_8, &QPushButton::clicked, this, [this] { cb_8_clicked(); });
     connect(cb_9, &QPushButton::clicked, this, [this] { cb_9_clicked(); });
     connect(cb_10, &QPushButton::clicked, this, [this] { cb_10_clicked(); });
-    connect(cb_16, &QPushButton::clicked, this, [this] { cb_16_clicked(); });
+    connect(cb_11, &QPushButton::clicked, this, [this] { cb_11_clicked(); });
+    connect(cb_12, &QPushButton::clicked, this, [this] { cb_12_clicked(); });
+    connect(cb_13, &QPushButton::clicked, this, [this] { cb_13_clicked(); });
     connect(cb_14, &QPushButton::clicked, this, [this] { cb_14_clicked(); });
     connect(cb_15, &QPushButton::clicked, this, [this] { cb_15_clicked(); });
+    connect(cb_16, &QPushButton::clicked, this, [this] { cb_16_clicked(); });
     connect(&admin::BackupRunner::instance(), &admin::BackupRunner::statusChanged, this, &win_main::setBackupText);
+
+    // The operator signed in, now and after each change.
+    QPointer<win_main> self(this);
+    admin::session().observe([self] {
+        if (self) self->setOperatorText(admin::operatorLine());
+    });
+    setOperatorText(admin::operatorLine());
+}
+
+void win_main::setOperatorText(const QString& text) {
+    operatorText_ = text;
+    showStatusLine();
+}
+
+void win_main::setBackupText(const QString& text) {
+    backupText_ = text;
+    showStatusLine();
+}
+
+void win_main::showStatusLine() {
+    QStringList parts;
+    for (const QString* part : {&operatorText_, &backupText_})
+        if (!part->isEmpty()) parts << *part;
+    st_status->setText(parts.join(QStringLiteral("　　")));
+    st_status->setAccessibleName(st_status->text());
 }
 
 void win_main::open() { f_window_center(*this); }
@@ -121,8 +164,12 @@ void win_main::cb_7_clicked() { ui::ref<win_kccx>().open(); }
 void win_main::cb_8_clicked() { ui::ref<win_bq>().open(); }
 void win_main::cb_9_clicked() { ui::ref<win_pd>().open(); }
 void win_main::cb_10_clicked() { ui::ref<win_xs>().open(); }
-void win_main::cb_16_clicked() {
-    if (reports::mayReadReports(this)) ui::ref<win_bb>().open();
+void win_main::cb_11_clicked() {
+    if (admin::allowed(this, admin::Right::ManageOperators, QStringLiteral("管理操作员"))) ui::ref<win_czy>().open();
+}
+void win_main::cb_12_clicked() { admin::switchOperator(this); }
+void win_main::cb_13_clicked() {
+    if (admin::allowed(this, admin::Right::ViewAudit, QStringLiteral("查看操作记录"))) ui::ref<win_czrz>().open();
 }
 void win_main::cb_14_clicked() {
     admin::backupNow(this, [this](const QString& text) { setBackupText(text); });
@@ -130,23 +177,8 @@ void win_main::cb_14_clicked() {
 void win_main::cb_15_clicked() {
     if (admin::mayRestore(this)) ui::ref<admin::win_restore>().open();
 }
-
-void win_main::setOperatorText(const QString& text) {
-    operatorText_ = text;
-    showStatusLine();
-}
-
-void win_main::setBackupText(const QString& text) {
-    backupText_ = text;
-    showStatusLine();
-}
-
-void win_main::showStatusLine() {
-    QStringList parts;
-    for (const QString& part : {operatorText_, backupText_})
-        if (!part.isEmpty()) parts << part;
-    st_status->setText(parts.join(QStringLiteral("　　")));
-    st_status->setAccessibleName(st_status->text());
+void win_main::cb_16_clicked() {
+    if (reports::mayReadReports(this)) ui::ref<win_bb>().open();
 }
 
 }  // namespace vandra

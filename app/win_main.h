@@ -5,15 +5,14 @@ namespace vandra {
 
 // The launcher: two groups of buttons for the two steps of the work, and a
 // third for the stock (code tables, stock search, price tags, stock-take),
-// and beside it the counter (selling); a fourth for administration (backups),
-// and a status line at the foot.
+// and beside it the counter (selling); a fourth for the shop's management
+// (operators, switching operator, the audit trail, backups, reports), and a
+// status line across the bottom.
 class win_main : public ui::Window {
     Q_OBJECT
 public:
     win_main();
-
-    // The status line at the window's foot, composed of its parts: the
-    // operator at the keyboard and the backup ("最近备份：…", "备份失败：…").
+    // The status line's parts, each kept apart so one never overwrites the other.
     void setOperatorText(const QString& text);
     void setBackupText(const QString& text);
 
@@ -32,9 +31,13 @@ private:
     void cb_8_clicked();
     void cb_9_clicked();
     void cb_10_clicked();
+    void cb_11_clicked();
+    void cb_12_clicked();
+    void cb_13_clicked();
     void cb_14_clicked();
     void cb_15_clicked();
     void cb_16_clicked();
+    void showStatusLine();
     template <class W>
     void openReadingCodeTables();
 
@@ -46,12 +49,12 @@ private:
     ui::CommandButton *cb_6 = nullptr, *cb_7 = nullptr, *cb_8 = nullptr, *cb_9 = nullptr;
     // Selling at the counter, beside the stock group on its row.
     ui::CommandButton* cb_10 = nullptr;
-    // The administration group: backup and restore and the reports.
+    // Management: operators, switching operator, the audit trail, backups, reports.
     ui::GroupBox* gb_4 = nullptr;
-    ui::CommandButton *cb_14 = nullptr, *cb_15 = nullptr, *cb_16 = nullptr;
+    ui::CommandButton *cb_11 = nullptr, *cb_12 = nullptr, *cb_13 = nullptr, *cb_14 = nullptr, *cb_15 = nullptr,
+                      *cb_16 = nullptr;
     ui::StaticText* st_status = nullptr;
     QString operatorText_, backupText_;
-    void showStatusLine();
 };
 
 }  // namespace vandra

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "admin/audit.h"
+#include "admin/password.h"
+#include "model/price_columns.h"
 #include "runtime/engine/dataview.h"
 #include "bench/backup_bench.h"
 #include "bench/fluid_bench.h"
@@ -122,6 +125,18 @@ size_t textBytes(const std::vector<std::vector<std::string>>& rows) {
     return n;
 }
 
+// A sign-in's password check (argon2id at the interactive limits): what an
+// operator waits for after typing the password.
+void benchLoginCheck() {
+    const auto hash = admin::hashPassword("bench-password");
+    if (!hash) std::abort();
+    bool matched = false;
+    const double check = seconds([&] { matched = admin::passwordMatches(*hash, "bench-password"); });
+    if (!matched) std::abort();
+    std::printf("%-16s password check %6.0f ms\n", "login", check * 1000);
+    std::fflush(stdout);
+}
+
 // Every workload at `rows` rows on a fresh database; false on a failure.
 bool runAt(long rows) {
     costs().size = rows;
@@ -199,10 +214,16 @@ bool runAt(long rows) {
     const double computeBaseline = seconds([&] { baselineReplaceCompute(plain); });
     report("replace+compute", rows, computeProgram, computeBaseline);
 
-    // Save of every modified row, and the same UPDATEs on the driver.
+    // Save of every modified row with its audit rows (one per item, its
+    // changed prices old and new, as the supplement window writes them), and
+    // the same UPDATEs on the driver.
     int saved = 0;
+    size_t audited = 0;
     const double saveProgram = seconds([&] {
+        const auto entries = admin::changedRows(grid->view(), admin::kPriceChange, &model::isPriceColumn);
+        audited = entries.size();
         saved = grid->update();
+        if (saved == 1 && !admin::audit(sqlca(), entries).ok()) saved = -1;
         if (saved == 1) sqlca().commit();
     });
     if (saved != 1) {
@@ -211,6 +232,8 @@ bool runAt(long rows) {
     }
     const double saveBaseline = seconds([&] { baselineSave(plain); });
     report("grid save", rows, saveProgram, saveBaseline);
+    std::printf("%-16s %zu audit rows written with the save\n", "", audited);
+    benchLoginCheck();
 
     const size_t text = textBytes(raw);
     std::printf("%-16s grid %8.1f MB   text %8.1f MB   ratio %5.2f   (resident growth during the fetch %.1f MB)\n",

@@ -337,6 +337,48 @@ Definition daySales() {
     return d;
 }
 
+// A list that is only read, never saved: its columns and their labels.
+Definition readOnlyList(const char* name, const char* table, std::vector<engine::ResultColumn> columns,
+                        std::vector<DisplayColumn> display, std::vector<std::string> sort) {
+    Definition d;
+    d.name = name;
+    d.table = table;
+    d.columns = std::move(columns);
+    d.key = {d.columns.front().name};
+    d.display = std::move(display);
+    d.sort = std::move(sort);
+    return d;
+}
+
+std::vector<Definition> adminDefinitions() {
+    const auto T = ColumnType::Text, D = ColumnType::Decimal, DT = ColumnType::DateTime;
+    Definition operators = readOnlyList(
+        kOperatorsDefinition, "czy",
+        {resultColumn("gh", T, 10), resultColumn("xm", T, 20), resultColumn("js", T, 4), resultColumn("ty", D),
+         resultColumn("jlsj", DT)},
+        {shown("gh", "工号"), shown("xm", "姓名"), shown("js", "角色"),
+         shown("ty", "状态", "", {{"在用", "0"}, {"停用", "1"}}), shown("jlsj", "建立时间", "[shortdate] [time]")},
+        {"gh"});
+    operators.select = "SELECT czy.gh, czy.xm, czy.js, czy.ty, czy.jlsj FROM czy";
+    Definition audit = readOnlyList(
+        kAuditDefinition, "czrz",
+        {resultColumn("rzh", T, 40), resultColumn("sj", DT), resultColumn("gh", T, 10), resultColumn("xm", T, 20),
+         resultColumn("gzz", T, 40), resultColumn("dz", T, 10), resultColumn("bm", T, 10), resultColumn("dx", T, 80),
+         resultColumn("lm", T, 60), resultColumn("jz", T, 200), resultColumn("xz", T, 200), resultColumn("bz", T, 200)},
+        {shown("sj", "时间", "[shortdate] [time]"), shown("gh", "工号"), shown("xm", "姓名"), shown("gzz", "工作站"),
+         shown("dz", "操作"), shown("bm", "表"), shown("dx", "证书号/代码"), shown("lm", "列"), shown("jz", "原值"),
+         shown("xz", "新值"), shown("bz", "说明")},
+        {"rzh"});
+    Definition history = readOnlyList(
+        kItemHistoryDefinition, "czrz",
+        {resultColumn("xh", D), resultColumn("sj", DT), resultColumn("sx", T, 10), resultColumn("nr", T, 400),
+         resultColumn("gh", T, 10), resultColumn("gzz", T, 40)},
+        {shown("sj", "时间", "[shortdate] [time]"), shown("sx", "事项"), shown("nr", "内容"), shown("gh", "工号"),
+         shown("gzz", "工作站")},
+        {"xh"});
+    return {operators, audit, history};
+}
+
 }  // namespace
 
 void registerDefinitions() {
@@ -348,6 +390,7 @@ void registerDefinitions() {
         engine::registerDefinition(stockSearch());
         engine::registerDefinition(saleLines());
         engine::registerDefinition(daySales());
+        for (Definition d : adminDefinitions()) engine::registerDefinition(std::move(d));
         engine::checkDefinitionReferences();
         return true;
     }();

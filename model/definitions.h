@@ -13,6 +13,15 @@ inline constexpr const char* kSaleLinesDefinition = "datawin_xsmx";
 // paid it back), so the totals line nets them.
 inline constexpr const char* kDaySalesDefinition = "datawin_xstj";
 
+// The operators, without their password hashes (read-only; the operators
+// window changes them through its own fields).
+inline constexpr const char* kOperatorsDefinition = "datawin_czy";
+// Audit rows with the operator's name, as the audit window's filter reads them.
+inline constexpr const char* kAuditDefinition = "datawin_czrz";
+// One item's history, put together from the audit and the sale, return and
+// stock-take tables.
+inline constexpr const char* kItemHistoryDefinition = "datawin_ll";
+
 // Registers the definitions with the engine; calling it again does nothing.
 void registerDefinitions();
 

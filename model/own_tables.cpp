@@ -19,6 +19,18 @@
 //          refunded, fkfs how it was paid back
 //   thmx   the sale lines it took back: djh, xh (a line is returned at most once), thh, lb, zsh, cjj
 //   djxh   the last number given per kind (lx: XS sale, TH return) and day (rq yyyymmdd)
+//
+// Operators and the audit trail. An operator is never deleted (the audit
+// refers to them), only disabled; an audit row is written in the unit of
+// work of the change it records and never changed or deleted.
+//   czy    one operator: gh staff number, xm name, js role (店长 or 店员), ty 1 when disabled,
+//          mm the salted slow hash of the password (never the password), jlsj created
+//   czrz   one audit row: rzh unique number (time first, so it sorts), sj time, gh operator
+//          (empty when the shop has no operators), gzz workstation, dz action, bm table,
+//          dx certificate number or table key, lm the changed columns, jz their old values, xz their
+//          new values (admin/audit.h), bz note. Keyed by dx first (empty when the action has
+//          none), so an item's history is read from the key's index and an insert updates
+//          one index only: the audit is written with every save and must stay cheap.
 #include "model/tables.h"
 
 namespace vandra::model {
@@ -49,6 +61,11 @@ std::vector<Table> build() {
         {"thmx", {text("djh", 20), dec("xh"), text("thh", 20), text("lb", 4), text("zsh", 20), dec("cjj")},
          {"djh", "xh"}},
         {"djxh", {text("lx", 2), text("rq", 8), dec("xh")}, {"lx", "rq"}},
+        {"czy", {text("gh", 10), text("xm", 20), text("js", 4), dec("ty"), text("mm", 128), stamp("jlsj")}, {"gh"}},
+        {"czrz",
+         {text("rzh", 40), stamp("sj"), text("gh", 10), text("gzz", 40), text("dz", 10), text("bm", 10),
+          text("dx", 80), text("lm", 60), text("jz", 200), text("xz", 200), text("bz", 200)},
+         {"dx", "rzh"}},
     };
 }
 

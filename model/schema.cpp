@@ -28,6 +28,8 @@ DbStatus createTable(Transaction& tx, const Table& t) {
     if (s.ok() && t.indexJyrq)
         s = run(tx, "CREATE INDEX " + t.name + "_jyrq ON " + t.name + " (" +
                         tx.dialect().comparable("jyrq", ColumnType::DateTime) + ")");
+    for (const auto& column : t.indexed)
+        if (s.ok()) s = run(tx, "CREATE INDEX " + t.name + "_" + column + " ON " + t.name + " (" + column + ")");
     return s;
 }
 

@@ -20,6 +20,7 @@ struct Table {
     std::vector<TableColumn> columns;
     std::vector<std::string> key;
     bool indexJyrq = false;
+    std::vector<std::string> indexed;  // further columns with an index of their own
 
     const TableColumn* column(const std::string& name) const;
 };

@@ -1,5 +1,6 @@
 #include "sales/sale_store.h"
 
+#include "admin/audit.h"
 #include "model/sale_state.h"
 #include "model/price.h"
 
@@ -127,6 +128,17 @@ DbStatus storeLines(Transaction& tx, const std::string& djh, const std::vector<S
     return DbStatus::done();
 }
 
+// The audit row of an item sold or taken back: its tag price and the price
+// agreed, with the sale's (or the return's) number.
+admin::AuditEntry lineEntry(const std::string& action, const std::string& number, const SaleLine& line) {
+    return {.action = action,
+            .table = line.lb,
+            .key = line.zsh,
+            .changes = {{"cjj", line.bj ? std::optional(line.bj->toPlainString()) : std::nullopt,
+                         line.cjj.toPlainString()}},
+            .note = number};
+}
+
 }  // namespace
 
 DbStatus findItems(Transaction& tx, const std::string& zsh, std::vector<FoundItem>& found) {
@@ -159,7 +171,9 @@ DbStatus recordSale(Transaction& tx, Sale& sale, std::string& soldElsewhere) {
     }
     if (s.ok()) s = storeHeader(tx, sale);
     if (s.ok()) s = storeLines(tx, sale.djh, sale.lines);
-    return s;
+    std::vector<admin::AuditEntry> audit;
+    for (const SaleLine& line : sale.lines) audit.push_back(lineEntry(admin::kSold, sale.djh, line));
+    return s.ok() ? admin::audit(tx, audit) : s;
 }
 
 DbStatus loadSale(Transaction& tx, const std::string& djh, Sale& sale, std::vector<bool>& returned, bool& found) {
@@ -240,7 +254,9 @@ DbStatus recordReturn(Transaction& tx, const std::string& djh, const std::vector
                        {Value(djh), Value(Decimal(l->xh)), Value(ret.thh), Value(l->lb), Value(l->zsh),
                         Value(l->cjj)}) < 0)
             return failed(tx);
-    return DbStatus::done();
+    std::vector<admin::AuditEntry> audit;
+    for (const SaleLine* l : taken) audit.push_back(lineEntry(admin::kReturned, ret.thh + " " + djh, *l));
+    return admin::audit(tx, audit);
 }
 
 }  // namespace vandra::sales

@@ -1,5 +1,7 @@
 #include "sales/win_xs.h"
 
+#include "admin/rights.h"
+
 #include <QCloseEvent>
 #include <QSysInfo>
 #include <QTableView>
@@ -103,7 +105,7 @@ void win_xs::onPaymentChosen() {
 
 void win_xs::onConfirmPayment() {
     Sale sale;
-    if (!readSale(sale) || !confirmBelowCost(sale) || !storeSale(sale)) return;
+    if (!readSale(sale) || !confirmBelowCost(sale) || !mayPriceBelowTag(sale) || !storeSale(sale)) return;
     startNextSale(sale);
     printReceipt(this, sale);
 }
@@ -260,6 +262,15 @@ bool win_xs::confirmBelowCost(const Sale& sale) {
                          QStringLiteral("）");
     return below.isEmpty() ||
            ui::ask(this, QStringLiteral("以下货品的成交价低于成本：\n") + below.join('\n') + QStringLiteral("\n仍然收款吗？"));
+}
+
+// Selling below the tag price (or below cost) is an owner's decision: a clerk
+// asks for 店长授权 at the counter.
+bool win_xs::mayPriceBelowTag(const Sale& sale) {
+    for (const auto& l : sale.lines)
+        if ((l.bj && l.cjj < *l.bj) || l.cjj < l.cb)
+            return admin::allowed(this, admin::Right::SellBelowPrice, QStringLiteral("低于标价或成本出售"));
+    return true;
 }
 
 bool win_xs::storeSale(Sale& sale) {

@@ -49,6 +49,7 @@ private:
     bool readPayment(sales::Sale& sale);
     bool readAmount(const ui::SingleLineEdit* field, const QString& label, Decimal& out);
     bool confirmBelowCost(const sales::Sale& sale);
+    bool mayPriceBelowTag(const sales::Sale& sale);
     bool storeSale(sales::Sale& sale);
     void startNextSale(const sales::Sale& done);
     void showTotals();

@@ -23,7 +23,7 @@ install_packages() {
 
 RUN_PACKAGES=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev unixodbc unixodbc-dev
   libsqliteodbc odbc-postgresql fonts-liberation2 fonts-arphic-ukai fonts-noto-cjk qt6-translations-l10n
-  libgtest-dev libzint-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev)
+  libgtest-dev libzint-dev libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev libsodium-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" postgresql sqlite3 xvfb xauth openbox clang libclang-rt-14-dev zbar-tools poppler-utils
   python3-openpyxl g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev file lintian)
 

@@ -1,5 +1,7 @@
 #include "stock/stocktake_store.h"
 
+#include "admin/audit.h"
+
 #include "model/sale_state.h"
 
 namespace vandra::stock {
@@ -170,6 +172,9 @@ DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long&
     DbStatus s;
     if (scope != Scope::Inlaid) s = storeMissing(tx, pdh, "gj", "COALESCE(pm, mc)", missing);
     if (s.ok() && scope != Scope::Pendant) s = storeMissing(tx, pdh, "xql", "COALESCE(pm, bsmc, mc)", missing);
+    if (s.ok())
+        s = admin::audit(tx, {.action = admin::kStocktakeEnd, .table = "pdb", .key = pdh.toPlainString(),
+                              .note = std::string(scopeName(scope)) + "，未扫描" + std::to_string(missing) + "件"});
     return s;
 }
 

@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QTime>
 
+#include "admin/audit.h"
+#include "admin/rights.h"
 #include "runtime/db/file_guard.h"
 #include "runtime/engine/key_check.h"
 #include "runtime/messages/problem_text.h"
@@ -55,6 +57,7 @@ bool win_dmb::fetchTable(int index) {
         return false;
     }
     shown_ = index;
+    deletions_.clear();
     headSingleColumn(index);
     showStatus(QString());
     return true;
@@ -83,7 +86,10 @@ void win_dmb::onDelete() {
     const QModelIndex current = codeGrid->table()->currentIndex();
     if (!current.isValid()) return notice(QStringLiteral("请先选择要删除的行。"));
     codeGrid->accepttext();
-    codeGrid->view().deleterow(codeGrid->rowOf(current));
+    if (!mayEdit()) return;
+    const long row = codeGrid->rowOf(current);
+    if (auto entry = admin::deletedRow(codeGrid->view(), row)) deletions_.push_back(std::move(*entry));
+    codeGrid->view().deleterow(row);
     showStatus(QStringLiteral("删除了1行，尚未存盘。"));
 }
 
@@ -94,15 +100,21 @@ void win_dmb::onSave() {
     if (rows == 0) return showStatus(QStringLiteral("没有需要存盘的修改。"));
     if (const engine::Problem p = engine::checkKeysBeforeSave(codeGrid->view(), stock::codeTables()[size_t(shown_)].caption))
         return notice(QString::fromStdString(messages::problemText(p)));
-    if (!runClaimed("存盘", [this](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, failure); }))
+    if (!mayEdit()) return;
+    std::vector<admin::AuditEntry> audit = deletions_;
+    for (auto& e : admin::changedRows(codeGrid->view(), admin::kCodeTableChange)) audit.push_back(std::move(e));
+    if (!runClaimed("存盘", [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, audit, failure); }))
         return;
     codeGrid->resetupdate();
+    deletions_.clear();
     showStatus(QStringLiteral("已存盘") + QString::number(rows) + QStringLiteral("行，") +
                QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
 
 // One unit of work: every change or none.
-bool win_dmb::saveOnce(ConnectionClaim& claim, ui::Failure& failure) {
+bool win_dmb::mayEdit() { return admin::allowed(this, admin::Right::EditCodeTables, QStringLiteral("修改代码表")); }
+
+bool win_dmb::saveOnce(ConnectionClaim& claim, const std::vector<admin::AuditEntry>& audit, ui::Failure& failure) {
     if (auto why = databaseFilesReplaced(sqlca()))
         return failure.why = QString::fromStdString(messages::fileFaultText(*why)), false;
     UnitOfWork unit(claim);
@@ -112,6 +124,11 @@ bool win_dmb::saveOnce(ConnectionClaim& claim, ui::Failure& failure) {
         if (sqlca().connected() && sqlca().dialect().isDuplicateKey(sqlca().lastError()))
             failure.why = QString::fromStdString(messages::codeTakenText());
         unit.rollback();
+        return false;
+    }
+    // The changes' audit rows, in the same unit of work.
+    if (const DbStatus logged = admin::audit(sqlca(), audit); !logged.ok()) {
+        failure = ui::Failure::of(QStringLiteral("不能写入操作记录，没有存入任何修改。"), logged.error());
         return false;
     }
     const DbStatus committed = unit.commit();

@@ -6,6 +6,9 @@
 // by what was read, so a change another workstation made meanwhile fails the
 // save and nothing is written. Unsaved changes are never dropped without a
 // question (switching tables, closing).
+#include <vector>
+
+#include "admin/audit.h"
 #include "runtime/ui/work_window.h"
 
 class QCloseEvent;
@@ -32,11 +35,14 @@ private:
     // Reads the chosen table into the grid; false (operator told) on failure.
     bool fetchTable(int index);
     void headSingleColumn(int index);
-    bool saveOnce(ConnectionClaim& claim, ui::Failure& failure);
+    bool saveOnce(ConnectionClaim& claim, const std::vector<admin::AuditEntry>& audit, ui::Failure& failure);
+    bool mayEdit();
 
     ui::DropDownListBox* tableList = nullptr;
     ui::CommandButton *addButton = nullptr, *deleteButton = nullptr, *saveButton = nullptr, *closeButton = nullptr;
     ui::DataGrid* codeGrid = nullptr;
+    // Rows deleted since the last save, as read: the save records them.
+    std::vector<admin::AuditEntry> deletions_;
     int shown_ = -1;  // the table in the grid, as an index of codeTables()
 };
 

@@ -1,6 +1,10 @@
 #include "stock/win_kccx.h"
 
+#include <QTableView>
+
+#include "admin/win_ll.h"
 #include "model/sale_state.h"
+#include "runtime/ui/registry.h"
 #include "runtime/db/unit_of_work.h"
 #include "runtime/ui/data_grid.h"
 
@@ -29,6 +33,7 @@ void win_kccx::create() {
     nameField = field(QStringLiteral("nameField"), 1120, 150, 560);
     searchButton = command(QStringLiteral("searchButton"), QStringLiteral("查  询"), 3000, 40, 320, 100, &W::onSearch);
     closeButton = command(QStringLiteral("closeButton"), QStringLiteral("返  回"), 3360, 40, 320, 100, &W::onClose);
+    historyButton = command(QStringLiteral("historyButton"), QStringLiteral("履  历"), 3720, 40, 320, 100, &W::onHistory);
     statusLine(1790, 162, 2560);
     resultGrid = gridAt(QStringLiteral("resultGrid"), model::kStockSearchDefinition, 20, 260, 4360, 2320);
     resultGrid->setFrozenColumns(2);
@@ -36,10 +41,19 @@ void win_kccx::create() {
     fromDateField->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     toDateField->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     onEnter(numberField, &W::onNumberEntered);
+    connect(resultGrid->table(), &QTableView::doubleClicked, this, [this] { onHistory(); });
     for (ui::SingleLineEdit* criterion : {nameField, fromDateField, toDateField}) onEnter(criterion, &W::onSearch);
 }
 
 void win_kccx::onSearch() { search(); }
+
+// The chosen item's history: received, price changes, counts, sales, returns.
+void win_kccx::onHistory() {
+    const long row = resultGrid->rowOf(resultGrid->table()->currentIndex());
+    const auto zsh = row > 0 ? resultGrid->view().getitemstring(row, "zsh") : std::nullopt;
+    if (!zsh) return notice(QStringLiteral("请先在列表中选择一件货品。"));
+    ui::ref<win_ll>().open()->showItem(*zsh);
+}
 void win_kccx::onClose() { close(); }
 
 // A scanner types the number and Enter: search at once, and select the

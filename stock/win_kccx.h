@@ -21,6 +21,7 @@ private:
     void onSearch();
     void onClose();
     void onNumberEntered();
+    void onHistory();
 
     // The criteria as typed; false (operator told) when a date does not read.
     bool readCriteria(model::SearchCriteria& criteria);
@@ -31,7 +32,7 @@ private:
     ui::SingleLineEdit *numberField = nullptr, *fromDateField = nullptr, *toDateField = nullptr,
                        *nameField = nullptr;
     ui::DropDownListBox *matchList = nullptr, *saleStateList = nullptr;
-    ui::CommandButton *searchButton = nullptr, *closeButton = nullptr;
+    ui::CommandButton *searchButton = nullptr, *closeButton = nullptr, *historyButton = nullptr;
     ui::DataGrid* resultGrid = nullptr;
 };
 

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <set>
 
+#include "admin/audit.h"
+#include "admin/rights.h"
 #include "controls/uo_comctl_datetime.h"
+#include "model/price_columns.h"
 #include "model/sale_state.h"
 #include "runtime/db/file_guard.h"
 #include "runtime/db/transaction.h"
@@ -154,7 +157,13 @@ void SupplementWindow::replaceWithDateTime(uo_comctl_datetime* source, const std
     replaceColumn(column, toValue(source->of_getdate()));
 }
 
+// Costs, prices and coefficients are an owner's to change (or a clerk's with 店长授权).
+bool SupplementWindow::mayChangePrices(const QString& what) {
+    return admin::allowed(this, admin::Right::ChangePrices, what);
+}
+
 void SupplementWindow::replaceColumn(const std::string& column, const Value& thbl) {
+    if (model::isPriceColumn(column) && !mayChangePrices(QStringLiteral("修改") + columnLabel(column))) return;
     const long addrow = dw_1->rowcount();
     auto before = dw_1->view().snapshot();
     Working working(working_);
@@ -190,7 +199,7 @@ bool SupplementWindow::maySaveUncomputedRows() {
 }
 
 void SupplementWindow::computePrices(ComputeOutcome (*pass)(engine::DataView&, const RowProgress&)) {
-    if (!mayComputeWithMissingInputs()) return;
+    if (!mayComputeWithMissingInputs() || !mayChangePrices(QStringLiteral("计算价格"))) return;
     auto before = dw_1->view().snapshot();
     Working working(working_);
     ui::Progress progress(this, QStringLiteral("正在计算…"), dw_1->rowcount());
@@ -238,6 +247,10 @@ void SupplementWindow::printTags() {
 
 void SupplementWindow::saveRows() {
     if (!maySaveUncomputedRows()) return;
+    // Every changed cost, price or coefficient, recorded with the save.
+    const std::vector<admin::AuditEntry> priceChanges =
+        admin::changedRows(dw_1->view(), admin::kPriceChange, &model::isPriceColumn);
+    if (!priceChanges.empty() && !mayChangePrices(QStringLiteral("保存价格修改"))) return;
     Working working(working_);
     const long rows = dw_1->modifiedCount();
     QString reconnected;
@@ -246,7 +259,7 @@ void SupplementWindow::saveRows() {
     // changes so the operator can correct them and save again.
     const bool saved = ui::runClaimed(
         this, "存盘",
-        [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, sold, failure); },
+        [&](ConnectionClaim& claim, ui::Failure& failure) { return saveOnce(claim, rows, priceChanges, sold, failure); },
         [&reconnected](const QString& text) { reconnected = "\n" + text; });
     if (!saved) return;
     dw_1->resetupdate();
@@ -264,16 +277,17 @@ std::vector<std::string> SupplementWindow::modifiedKeys() const {
 
 // A save writes only the columns it changed, so an item sold at a counter
 // since the fetch stays sold; the items saved that are sold by the end of the
-// save are read in its unit of work, for the status line to name.
-bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, std::vector<std::string>& soldMeanwhile,
-                                ui::Failure& failure) {
+// save are read in its unit of work, for the status line to name. The save's
+// audit rows go in the same unit, before the commit.
+bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, const std::vector<admin::AuditEntry>& audit,
+                                std::vector<std::string>& soldMeanwhile, ui::Failure& failure) {
     if (auto why = databaseFilesReplaced(sqlca()))
         return failure.why = QString::fromStdString(messages::fileFaultText(*why)), false;
     UnitOfWork unit(claim);
     GridProgress progress(this, dw_1->view(), QStringLiteral("正在存盘…"), rows, true);
     const std::vector<std::string> keys = modifiedKeys();
-    if (dw_1->update() != 1) {
-        failure = ui::Failure::of(dw_1->view());
+    if (dw_1->update() != 1 || !writeAudit(audit, failure)) {
+        if (failure.why.isEmpty()) failure = ui::Failure::of(dw_1->view());
         const DbStatus undone = unit.rollback();
         if (!undone.ok())
             failure.why += QStringLiteral("\n回滚失败：") + QString::fromStdString(undone.error().firstLine());
@@ -288,6 +302,13 @@ bool SupplementWindow::saveOnce(ConnectionClaim& claim, long rows, std::vector<s
     if (committed.ok()) return true;
     failure = ui::Failure::of(QStringLiteral("提交失败，没有存入任何记录。"), committed.error());
     return false;
+}
+
+// The save's audit rows, in its unit of work before the commit.
+bool SupplementWindow::writeAudit(const std::vector<admin::AuditEntry>& audit, ui::Failure& failure) {
+    const DbStatus s = admin::audit(sqlca(), audit);
+    if (!s.ok()) failure = ui::Failure::of(QStringLiteral("不能写入操作记录，没有存入任何记录。"), s.error());
+    return s.ok();
 }
 
 void SupplementWindow::closeEvent(QCloseEvent* event) {

@@ -24,6 +24,9 @@
 class QCloseEvent;
 
 namespace vandra {
+namespace admin {
+struct AuditEntry;
+}
 class ConnectionClaim;
 class uo_comctl_datetime;
 namespace ui {
@@ -110,8 +113,11 @@ private:
     bool maySaveUncomputedRows();
     void replaceColumn(const std::string& column, const Value& thbl);
     long fetchOnce(ConnectionClaim& claim, const std::vector<Value>& range);
-    bool saveOnce(ConnectionClaim& claim, long rows, std::vector<std::string>& soldMeanwhile, ui::Failure& failure);
+    bool saveOnce(ConnectionClaim& claim, long rows, const std::vector<admin::AuditEntry>& audit,
+                  std::vector<std::string>& soldMeanwhile, ui::Failure& failure);
     std::vector<std::string> modifiedKeys() const;
+    bool writeAudit(const std::vector<admin::AuditEntry>& audit, ui::Failure& failure);
+    bool mayChangePrices(const QString& what);
     // The entry field's text as an exact number that fits the column; empty
     // text is 0 once the operator agrees. Tells the operator and gives null
     // for anything else.

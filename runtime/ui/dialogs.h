@@ -32,6 +32,11 @@ public:
     // cancelled. Replacing an existing file is confirmed in the dialog.
     virtual bool fileSave(QWidget* parent, const QString& title, QString& pathName, const QString& suggestedPath,
                           const QStringList& filters);
+    // A modal dialog asking for a staff number (工号) and a password (密码,
+    // not shown as typed) under `prompt`; fills both on 确定, false when
+    // cancelled. `code`, when given, is filled in already.
+    virtual bool credentials(QWidget* parent, const QString& title, const QString& prompt, QString& code,
+                             QString& password);
 };
 
 Dialogs& dialogs();

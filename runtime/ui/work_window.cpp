@@ -1,5 +1,7 @@
 #include "runtime/ui/work_window.h"
 
+#include <QApplication>
+
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
 #include "runtime/values/excerpt.h"
@@ -7,6 +9,17 @@
 namespace vandra::ui {
 namespace {
 constexpr int kListHeight = 80;  // a drop-down list's height when closed, in window units
+
+QString& operatorLine() {
+    static QString line;
+    return line;
+}
+}  // namespace
+
+void WorkWindow::setOperatorLine(const QString& line) {
+    operatorLine() = line;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* work = qobject_cast<WorkWindow*>(w)) work->showStatusLine();
 }
 
 WorkWindow::WorkWindow(const QString& name, const QString& title, int width, int height) : Window(name) {
@@ -38,7 +51,16 @@ DataGrid* WorkWindow::gridAt(const QString& name, const std::string& definition,
     return add<DataGrid>(x, y, w, h, name, definition);
 }
 
-void WorkWindow::statusLine(int x, int y, int w) { status_ = label(QStringLiteral("statusLine"), QString(), x, y, w, 64, kTeal); }
+void WorkWindow::statusLine(int x, int y, int w) {
+    status_ = label(QStringLiteral("statusLine"), QString(), x, y, w, 64, kTeal);
+    showStatusLine();
+}
+
+void WorkWindow::showStatusLine() {
+    if (!status_) return;
+    const QString& who = operatorLine();
+    status_->setText(who.isEmpty() ? statusText_ : statusText_.isEmpty() ? who : who + QStringLiteral("　") + statusText_);
+}
 
 bool WorkWindow::readDate(const SingleLineEdit* field, const Time& at, NDateTime& out, bool required) {
     const QString text = field->text().trimmed();
@@ -52,10 +74,11 @@ void WorkWindow::notice(const QString& text, const QString& details) { ui::notic
 
 void WorkWindow::showStatus(const QString& text) {
     if (!status_) return;  // a window without a status line shows its results elsewhere
-    status_->setText(text);
+    statusText_ = text;
+    showStatusLine();
 }
 
-QString WorkWindow::statusText() const { return status_ ? status_->text() : QString(); }
+QString WorkWindow::statusText() const { return statusText_; }
 
 bool WorkWindow::runClaimed(const std::string& what, const ClaimedWork& work) {
     return ui::runClaimed(this, what, work, [this](const QString& text) { showStatus(text); });

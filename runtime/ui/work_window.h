@@ -21,7 +21,11 @@ class DataGrid;
 class WorkWindow : public Window {
     Q_OBJECT
 public:
+    // The last status shown (without the operator line).
     QString statusText() const;
+    // The operator signed in ("操作员：张三（店长）", empty for none), shown at
+    // the start of every work window's status line.
+    static void setOperatorLine(const QString& line);
 
 protected:
     // Opens centred on the window it was opened from; Tab goes through the
@@ -72,7 +76,10 @@ protected:
     bool runClaimed(const std::string& what, const ClaimedWork& work);
 
 private:
+    void showStatusLine();
+
     StaticText* status_ = nullptr;
+    QString statusText_;
 };
 
 }  // namespace vandra::ui

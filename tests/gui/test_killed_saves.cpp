@@ -225,10 +225,13 @@ private slots:
         QVERIFY2(both == 0 || both == kSupplemented, qPrintable(QString::number(both)));
         QCOMPARE(costs, both);
         QCOMPARE(factors, both);
+        // The save's audit rows went with it: one per changed item, or none.
+        QCOMPARE(number("SELECT COUNT(*) FROM czrz WHERE dx LIKE 'G%'"), both);
         QVERIFY(integrityOk());
 
         QCOMPARE(runToTheEnd({"supplement", "8", "555"}), QStringLiteral("saved"));  // and told nothing
         QCOMPARE(number("SELECT COUNT(*) FROM xql WHERE fy = 555 AND xs = 3"), 3LL);
+        QCOMPARE(number("SELECT COUNT(*) FROM czrz WHERE dx LIKE 'H%'"), 3LL);
     }
 
 

@@ -54,7 +54,7 @@ private slots:
         const Expect controls[] = {{"cb_5", "挂件类数据"}, {"cb_4", "镶嵌类数据"}, {"cb_3", "退      出"},
                                    {"cb_2", "导入钻石数据"}, {"cb_1", "导入宝石数据"}, {"cb_6", "代码表维护"},
                                    {"cb_7", "库存查询"}, {"cb_8", "打印标签"}, {"cb_9", "盘点"},
-                                   {"cb_10", "销售"}, {"cb_14", "备份"}, {"cb_15", "恢复"}, {"cb_16", "报表"}};
+                                   {"cb_10", "销售"}};
         auto* gb1 = test::child<QGroupBox>(w, "gb_1");
         for (const auto& c : controls) {
             auto* b = test::child<QPushButton>(w, c.name);
@@ -73,17 +73,22 @@ private slots:
         auto* gb3 = test::child<QGroupBox>(w, "gb_3");
         QCOMPARE(gb3->title(), QStringLiteral("三、库存"));
         const QStringList stockButtons = {"cb_6", "cb_7", "cb_8", "cb_9"};
-        // Below it the administration group, its buttons inside it, and the status line at the foot.
-        const QStringList adminGroup = {"gb_4", "cb_14", "cb_15", "cb_16", "st_status"};
+        // The management group and the status line lie below the stock group.
         auto* gb4 = test::child<QGroupBox>(w, "gb_4");
         QCOMPARE(gb4->title(), QStringLiteral("四、管理"));
         QVERIFY(gb4->geometry().top() > gb3->geometry().bottom());
-        for (const char* name : {"cb_14", "cb_15", "cb_16"})
-            QVERIFY2(gb4->geometry().contains(test::child<QPushButton>(w, name)->geometry()), name);
+        const Expect management[] = {{"cb_11", "操作员"}, {"cb_12", "切换操作员"}, {"cb_13", "操作记录"},
+                                     {"cb_14", "备份"}, {"cb_15", "恢复"}, {"cb_16", "报表"}};
+        for (const auto& c : management) {
+            auto* b = test::child<QPushButton>(w, c.name);
+            QCOMPARE(b->text(), QString::fromUtf8(c.text));
+            QCOMPARE(b->font().pointSize(), 9);
+            QVERIFY2(gb4->geometry().contains(b->geometry()), c.name);
+        }
         QVERIFY(test::child<QLabel>(w, "st_status")->geometry().top() > gb4->geometry().bottom());
         for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
             if (!c->objectName().isEmpty() && c != gb3 && !stockButtons.contains(c->objectName()) &&
-                c->objectName() != "cb_10" && !adminGroup.contains(c->objectName()))
+                c->objectName() != "cb_10" && c->geometry().top() < gb4->geometry().top())
                 QVERIFY2(c->geometry().bottom() < gb3->geometry().top(), qPrintable(c->objectName()));
         for (const QString& name : stockButtons) {
             const QRect b = test::child<QPushButton>(w, qPrintable(name))->geometry();

@@ -50,6 +50,18 @@ public:
     bool fileSave(QWidget*, const QString& title, QString& pathName, const QString& suggestedPath,
                   const QStringList& filters) override;
 
+    // Answers from `logins` in turn (cancelled when none is queued), and records the prompt.
+    bool credentials(QWidget*, const QString& title, const QString& prompt, QString& code, QString& password) override {
+        loginPrompts.push_back({title, prompt});
+        if (logins.empty()) return false;
+        code = logins.front().first;
+        password = logins.front().second;
+        logins.pop_front();
+        return true;
+    }
+    // Queue the staff number and password of the next credentials dialog.
+    void typeLogin(const QString& code, const QString& password) { logins.push_back({code, password}); }
+
     // Queue the answer of the next file-open dialog: a full path, or "" to cancel.
     void chooseFile(const QString& path) { files.push_back(path); }
     // Queue the answer of the next save dialog: a full path, or "" to cancel.
@@ -62,6 +74,8 @@ public:
     std::deque<Choice> choices;
     std::deque<QString> files;
     std::deque<QString> savePaths;
+    std::deque<std::pair<QString, QString>> logins;
+    std::vector<Message> loginPrompts;
     // What the last save dialog offered.
     QString lastSuggestedPath;
     QStringList lastSaveFilters;
