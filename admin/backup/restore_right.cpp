@@ -1,8 +1,11 @@
 #include "admin/backup/restore_right.h"
 
+#include <QString>
+
+#include "admin/rights.h"
+
 namespace vandra::admin {
 
-// Without operators everyone at the keyboard is the owner.
-bool mayRestore(QWidget*) { return true; }
+bool mayRestore(QWidget* window) { return allowed(window, Right::Restore, QStringLiteral("恢复备份")); }
 
 }  // namespace vandra::admin
