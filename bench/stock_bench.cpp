@@ -17,6 +17,7 @@
 #include "bench/measure.h"
 #include "bench/raw_odbc.h"
 #include "bench/stock_bench.h"
+#include "tests/support/gui.h"
 #include "tests/support/testdb.h"
 #include "runtime/ui/data_grid.h"
 #include "stock/win_kccx.h"
@@ -78,8 +79,8 @@ void search(win_kccx& w, const QString& number, const QString& how, const QStrin
     w.findChild<QLineEdit*>("numberField")->setText(number);
     auto* fs = w.findChild<QComboBox*>("matchList");
     fs->setCurrentIndex(fs->findText(how));
-    w.findChild<QLineEdit*>("fromDateField")->setText(from);
-    w.findChild<QLineEdit*>("toDateField")->setText(to);
+    test::setDateBound(&w, "fromDate", from);
+    test::setDateBound(&w, "toDate", to);
     w.findChild<QPushButton*>("searchButton")->click();
 }
 
@@ -148,8 +149,8 @@ bool benchStock(long rows) {
     // Scanner lookups: a number typed and Enter, one item each.
     const long lookups = std::min(rows, 500L);
     auto* field = w.findChild<QLineEdit*>("numberField");
-    w.findChild<QLineEdit*>("fromDateField")->clear();
-    w.findChild<QLineEdit*>("toDateField")->clear();
+    test::setDateBound(&w, "fromDate", {});
+    test::setDateBound(&w, "toDate", {});
     w.findChild<QComboBox*>("matchList")->setCurrentIndex(0);
     long hits = 0;
     char number[16];

@@ -31,7 +31,26 @@ DbStatus createTable(Transaction& tx, const Table& t) {
     return s;
 }
 
-// One attempt: every missing table in one unit of work.
+DbStatus indexExists(Transaction& tx, const std::string& name, bool& exists) {
+    Statement* st = tx.cached(tx.dialect().indexExistsQuery());
+    if (!st || st->execute({ColumnType::Text}, {Value(name)}) < 0) return DbStatus::failed(tx.lastError());
+    exists = st->fetch();
+    st->closeCursor();
+    return tx.sqlcode() < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
+}
+
+// Asked first, so a start on a database that has the index takes no lock
+// on the table (making an index waits for the other workstations' writes).
+DbStatus createMissingIndex(Transaction& tx, const CaseBlindIndex& index) {
+    bool exists = false;
+    DbStatus s = indexExists(tx, index.name, exists);
+    if (!s.ok() || exists) return s;
+    std::vector<std::string> parts = index.leading;
+    parts.push_back(tx.dialect().caseBlind(index.column));
+    return run(tx, "CREATE INDEX IF NOT EXISTS " + index.name + " ON " + index.table + " (" + joined(parts) + ")");
+}
+
+// One attempt: every missing table and index in one unit of work.
 DbStatus createMissingOnce(Transaction& tx) {
     UnitOfWork unit(tx, "建立数据表");
     if (!unit.begun()) return unit.claim().refusal();
@@ -42,6 +61,8 @@ DbStatus createMissingOnce(Transaction& tx) {
             if (s.ok() && !exists) s = createTable(tx, t);
             if (!s.ok()) return s;  // the unit rolls back
         }
+    for (const auto& index : caseBlindIndexes())
+        if (const DbStatus s = createMissingIndex(tx, index); !s.ok()) return s;
     return unit.commit();
 }
 
