@@ -188,8 +188,11 @@ DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
     // closed: one that waited for another's turn sees the count it opened.
     std::optional<Decimal> newest, open;
     DbStatus s = holdCounts(tx, "pdh = (SELECT MAX(pdh) FROM pdb)", {}, newest);
-    // The very first count has no row to take turns on: a number taken
-    // meanwhile is that workstation's new count, the next round joins it.
+    // The very first count has no row to take turns on. The number tried is
+    // the one after the newest held, never one read later: a count another
+    // workstation opened meanwhile then takes that number first, and the
+    // next round joins it instead of opening a second count beside it.
+    Decimal candidate = (newest ? newest->round(0) : Decimal(0)) + Decimal(1);
     for (int attempt = 0; s.ok() && attempt < 3; ++attempt) {
         s = holdCounts(tx, "jssj IS NULL", {}, open);
         if (s.ok() && open) {
@@ -197,9 +200,9 @@ DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
             return s;
         }
         bool opened = false;
-        if (s.ok()) s = nextNumber(tx, "SELECT MAX(pdh) FROM pdb", {}, pdh);
-        if (s.ok()) s = insertCount(tx, pdh, opened);
-        if (s.ok() && opened) return s;
+        if (s.ok()) s = insertCount(tx, candidate, opened);
+        if (s.ok() && opened) return pdh = candidate, s;
+        candidate = candidate + Decimal(1);  // taken, and closed by the next round: the one after it
     }
     return s.ok() ? DbStatus::failed("盘点号被其他电脑同时占用，请再扫一次。") : s;
 }
@@ -247,12 +250,15 @@ DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long&
     const int rc = close->execute({DT, T, D}, {Value(DateTime::now()), Value(std::string(scopeName(scope))), Value(pdh)});
     if (rc < 0) return failed(tx);
     if (rc == 100 || close->rowCount() == 0) return DbStatus::notFound();  // closed meanwhile
-    // The missing items as they stand now, after every scan stored before the close.
-    const engine::Query q = missingSoFar(tx.dialect(), pdh, scope);
-    auto st = tx.prepare("INSERT INTO pdqs (pdh, bm, zsh, mc, zl, sj) " + q.sql);
-    const int stored = st->execute(q.types, q.params);
-    if (stored < 0) return failed(tx);
-    missing = stored == 0 ? st->rowCount() : 0;
+    // The missing items as they stand now, after every scan stored before the
+    // close; one table at a time, so the count's number takes its column's type.
+    for (const auto& [table, name] : tablesOf(scope)) {
+        const engine::Query q = missingOf(tx.dialect(), pdh, table, name);
+        auto st = tx.prepare("INSERT INTO pdqs (pdh, bm, zsh, mc, zl, sj) " + q.sql);
+        const int stored = st->execute(q.types, q.params);
+        if (stored < 0) return failed(tx);
+        missing += stored == 0 ? st->rowCount() : 0;
+    }
     return DbStatus::done();
 }
 

@@ -172,8 +172,7 @@ private slots:
         QCOMPARE(queried("SELECT zsh FROM pdmx ORDER BY xh"),
                  QStringList({"ZS24050602", "ZS24050602", "X1", "G2", "BOTH", "nope", "NOPE", "Ab1", "aB1"}));
         closeCount(0);
-        QStringList missing = column(dw("missingGrid")->view(), "zsh");
-        QCOMPARE(missing, QStringList({"G1", "G3", "X3"}));
+        QCOMPARE(column(dw("missingGrid")->view(), "zsh"), QStringList({"G1", "G3", "X3"}));
     }
 
     // A scan after the end asks before starting a new count: 否 stores
