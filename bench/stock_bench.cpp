@@ -5,6 +5,7 @@
 // Each beside a plain SELECT of the same rows on the driver.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -17,9 +18,11 @@
 #include "bench/measure.h"
 #include "bench/raw_odbc.h"
 #include "bench/stock_bench.h"
+#include "tests/support/gui.h"
 #include "tests/support/testdb.h"
 #include "runtime/ui/data_grid.h"
 #include "stock/win_kccx.h"
+#include "stock/win_pd.h"
 
 namespace vandra::bench {
 namespace {
@@ -78,9 +81,55 @@ void search(win_kccx& w, const QString& number, const QString& how, const QStrin
     w.findChild<QLineEdit*>("numberField")->setText(number);
     auto* fs = w.findChild<QComboBox*>("matchList");
     fs->setCurrentIndex(fs->findText(how));
-    w.findChild<QLineEdit*>("fromDateField")->setText(from);
-    w.findChild<QLineEdit*>("toDateField")->setText(to);
+    test::setDateBound(&w, "fromDate", from);
+    test::setDateBound(&w, "toDate", to);
     w.findChild<QPushButton*>("searchButton")->click();
+}
+
+// Stock-take scans: numbers typed in lower case into the stock-take window,
+// each found by its item's number in either case and stored with a commit,
+// beside the plain statements of an exact-case scan (both item tables, the
+// count's earlier scans, the next sequence number, the insert) and a commit.
+bool benchStocktakeScans(long rows) {
+    const long scans = std::min(rows, 300L);
+    char number[16];
+    win_pd w;
+    w.openWindow();
+    auto* field = w.findChild<QLineEdit*>("scanField");
+    auto* last = w.findChild<QLabel*>("lastScanLabel");
+    long found = 0;
+    const double program = seconds([&] {
+        for (long i = 0; i < scans; ++i) {
+            std::snprintf(number, sizeof number, "zs%08ld", (i * 7919) % rows);
+            field->setText(QString::fromLatin1(number));
+            QTest::keyClick(field, Qt::Key_Return);
+            found += last->text().startsWith(QStringLiteral("在库未售"));
+        }
+    });
+    RawConnection c(kConnect);
+    const double baseline = seconds([&] {
+        RawStatement gj(c, "SELECT sc FROM gj WHERE zsh = ?"), xql(c, "SELECT sc FROM xql WHERE zsh = ?"),
+            before(c, "SELECT xh FROM pdmx WHERE pdh = 999999 AND zsh = ?"),
+            next(c, "SELECT MAX(xh) FROM pdmx WHERE pdh = 999999"),
+            insert(c, "INSERT INTO pdmx (pdh, xh, zsh, jg, smsj) VALUES (999999, ?, ?, '1', ?)");
+        for (long i = 0; i < scans; ++i) {
+            std::snprintf(number, sizeof number, "ZS%08ld", (i * 7919) % rows);
+            for (RawStatement* st : {&gj, &xql, &before}) {
+                st->execute({number});
+                fetchAll(*st);
+            }
+            next.execute({});
+            fetchAll(next);
+            insert.execute({std::to_string(i + 1), number, "2024-01-01 00:00:00"}, {false, false, true});
+            c.commit();
+        }
+    });
+    if (found != scans) {
+        std::fprintf(stderr, "stock-take found %ld of %ld scanned\n", found, scans);
+        return false;
+    }
+    report("stocktake scan", scans, program, baseline);
+    return true;
 }
 
 }  // namespace
@@ -148,8 +197,8 @@ bool benchStock(long rows) {
     // Scanner lookups: a number typed and Enter, one item each.
     const long lookups = std::min(rows, 500L);
     auto* field = w.findChild<QLineEdit*>("numberField");
-    w.findChild<QLineEdit*>("fromDateField")->clear();
-    w.findChild<QLineEdit*>("toDateField")->clear();
+    test::setDateBound(&w, "fromDate", {});
+    test::setDateBound(&w, "toDate", {});
     w.findChild<QComboBox*>("matchList")->setCurrentIndex(0);
     long hits = 0;
     char number[16];
@@ -190,7 +239,7 @@ bool benchStock(long rows) {
         }
         report(name, rows, program, rangeBaseline);
     }
-    return true;
+    return benchStocktakeScans(rows);
 }
 
 }  // namespace vandra::bench

@@ -1,5 +1,6 @@
 #pragma once
-// The stock search and the grid export, beside a plain SELECT of the same rows.
+// The stock search and the grid export, beside a plain SELECT of the same rows,
+// and stock-take scans beside the plain statements of a scan.
 namespace vandra::bench {
 
 // Runs over the inlaid items the reception workloads left (`rows` of them),

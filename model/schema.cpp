@@ -33,6 +33,25 @@ DbStatus createTable(Transaction& tx, const Table& t) {
     return s;
 }
 
+DbStatus indexExists(Transaction& tx, const std::string& name, bool& exists) {
+    Statement* st = tx.cached(tx.dialect().indexExistsQuery());
+    if (!st || st->execute({ColumnType::Text}, {Value(name)}) < 0) return DbStatus::failed(tx.lastError());
+    exists = st->fetch();
+    st->closeCursor();
+    return tx.sqlcode() < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
+}
+
+// Asked first, so a start on a database that has the index takes no lock
+// on the table (making an index waits for the other workstations' writes).
+DbStatus createMissingIndex(Transaction& tx, const CaseBlindIndex& index) {
+    bool exists = false;
+    DbStatus s = indexExists(tx, index.name, exists);
+    if (!s.ok() || exists) return s;
+    std::vector<std::string> parts = index.leading;
+    parts.push_back(tx.dialect().caseBlind(index.column));
+    return run(tx, "CREATE INDEX IF NOT EXISTS " + index.name + " ON " + index.table + " (" + joined(parts) + ")");
+}
+
 // Indexes beyond the keys and the inspection dates: the time ranges of the
 // sales and returns the reports read, and a return's lines by return.
 struct ExtraIndex {
@@ -44,9 +63,14 @@ const ExtraIndex kExtraIndexes[] = {{"xsd_xssj", "xsd", "xssj", ColumnType::Date
                                     {"thmx_thh", "thmx", "thh", ColumnType::Text}};
 
 // Made where missing, in a database made by an earlier version too; an
-// existing index is left as it is.
+// existing index is left as it is (asked first, as below).
 DbStatus createMissingIndexes(Transaction& tx) {
     for (const ExtraIndex& i : kExtraIndexes) {
+        bool exists = false;
+        if (const DbStatus s = indexExists(tx, i.name, exists); !s.ok() || exists) {
+            if (!s.ok()) return s;
+            continue;
+        }
         const DbStatus s = run(tx, std::string("CREATE INDEX IF NOT EXISTS ") + i.name + " ON " + i.table + " (" +
                                        tx.dialect().comparable(i.column, i.type) + ")");
         if (!s.ok()) return s;
@@ -67,6 +91,8 @@ DbStatus createMissingOnce(Transaction& tx) {
         }
     const DbStatus s = createMissingIndexes(tx);
     if (!s.ok()) return s;
+    for (const auto& index : caseBlindIndexes())
+        if (const DbStatus s2 = createMissingIndex(tx, index); !s2.ok()) return s2;
     return unit.commit();
 }
 

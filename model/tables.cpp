@@ -54,6 +54,17 @@ const TableColumn* Table::column(const std::string& n) const {
     return nullptr;
 }
 
+const std::vector<CaseBlindIndex>& caseBlindIndexes() {
+    // The stock-take looks each scanned number up in both item tables and
+    // among the count's scans.
+    static const std::vector<CaseBlindIndex> all = {
+        {"gj_zsh_nocase", "gj", {}, "zsh"},
+        {"xql_zsh_nocase", "xql", {}, "zsh"},
+        {"pdmx_zsh_nocase", "pdmx", {"pdh"}, "zsh"},
+    };
+    return all;
+}
+
 const std::vector<Table>& tables() {
     static const std::vector<Table> all = build();
     return all;

@@ -32,6 +32,17 @@ const std::vector<Table>& ownTables();
 // A table of either list by name.
 const Table& table(const std::string& name);
 
+// An index made whenever it is missing, on a table an earlier version made
+// too (an index changes no table): on the columns `leading` as stored, then
+// on `column` compared without regard to the case of A-Z, so a certificate
+// number typed in either case is found by one index lookup.
+struct CaseBlindIndex {
+    std::string name, table;
+    std::vector<std::string> leading;
+    std::string column;
+};
+const std::vector<CaseBlindIndex>& caseBlindIndexes();
+
 // Decimal columns are NUMERIC(15,4); xql.jg is NUMERIC(15,2).
 constexpr int kDecimalPrecision = 15;
 constexpr int kDecimalScale = 4;

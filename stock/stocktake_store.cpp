@@ -1,8 +1,11 @@
 #include "stock/stocktake_store.h"
 
+#include <algorithm>
+
 #include "admin/audit.h"
 
 #include "model/sale_state.h"
+#include "runtime/db/dialect.h"
 
 namespace vandra::stock {
 namespace {
@@ -26,19 +29,78 @@ DbStatus firstValue(Transaction& tx, const std::string& sql, const std::vector<C
     return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
 }
 
-// Whether the item table holds the number, and whether it is unsold there.
-DbStatus lookUp(Transaction& tx, const std::string& table, const std::string& zsh, bool& found, bool& unsold) {
-    std::optional<std::string> sc;
-    const DbStatus s = firstValue(tx, "SELECT sc FROM " + table + " WHERE zsh = ?", {T}, {Value(zsh)}, sc, found);
-    unsold = model::isUnsold(sc);
+// Every row of a query, its first `columns` columns as text.
+using Rows = std::vector<std::vector<std::optional<std::string>>>;
+DbStatus allRows(Transaction& tx, const std::string& sql, const std::vector<ColumnType>& types,
+                 const std::vector<Value>& params, int columns, Rows& rows) {
+    rows.clear();
+    Statement* st = tx.cached(sql);
+    if (!st || st->execute(types, params) < 0) return failed(tx);
+    while (st->fetch()) {
+        auto& row = rows.emplace_back();
+        for (int c = 1; c <= columns; ++c) row.push_back(st->text(c));
+    }
+    st->closeCursor();
+    return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
+}
+
+// An item whose number equals the scanned one but for case, with its sale state.
+struct Candidate {
+    std::string table, zsh;
+    bool unsold = false;
+};
+
+// One item table's candidates: one statement, an index lookup.
+DbStatus lookUp(Transaction& tx, const std::string& table, const std::string& scanned,
+                std::vector<Candidate>& found) {
+    const BoundCondition same = tx.dialect().equalsIgnoringCase("zsh", scanned);
+    Rows rows;
+    const DbStatus s = allRows(tx, "SELECT zsh, sc FROM " + table + " WHERE " + same.sql, same.types, same.params,
+                               2, rows);
+    for (const auto& row : rows) found.push_back({table, row[0].value_or(""), model::isUnsold(row[1])});
     return s;
 }
 
-ScanResult classify(bool repeated, bool inGj, bool gjUnsold, bool inXql, bool xqlUnsold) {
+// The stored number the scan means: the scanned one when an item has it
+// exactly, else the one number found in another case; none found leaves the
+// scanned number. Several numbers differing in case only are lookalikes.
+void resolve(const std::vector<Candidate>& found, const std::string& scanned, Scan& scan) {
+    scan.zsh = scanned;
+    std::vector<std::string> numbers;
+    for (const auto& c : found) {
+        if (c.zsh == scanned) return;
+        if (std::find(numbers.begin(), numbers.end(), c.zsh) == numbers.end()) numbers.push_back(c.zsh);
+    }
+    if (numbers.size() == 1) scan.zsh = numbers[0];
+    if (numbers.size() > 1) {
+        std::sort(numbers.begin(), numbers.end());
+        scan.lookalikes = numbers;
+    }
+}
+
+// Whether the count has a scan of this number before: of the item's own
+// number when it is an item's, else of the number in any case.
+DbStatus scannedBefore(Transaction& tx, const Decimal& pdh, const std::string& zsh, bool isItem, bool& repeated) {
+    const BoundCondition same = tx.dialect().equalsIgnoringCase("zsh", zsh);
+    Rows rows;
+    const DbStatus s = allRows(tx, "SELECT zsh FROM pdmx WHERE pdh = ? AND " + same.sql, {D, T},
+                               {Value(pdh), same.params[0]}, 1, rows);
+    repeated = std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return !isItem || row[0] == zsh; });
+    return s;
+}
+
+ScanResult classify(bool repeated, const std::vector<Candidate>& found, const std::string& zsh, std::string& tables) {
+    bool inGj = false, inXql = false, unsold = false;
+    for (const auto& c : found) {
+        if (c.zsh != zsh) continue;
+        (c.table == "gj" ? inGj : inXql) = true;
+        unsold = c.unsold;
+    }
+    tables = inGj && inXql ? "gj,xql" : inGj ? "gj" : inXql ? "xql" : "";
     if (repeated) return ScanResult::Repeated;
     if (inGj && inXql) return ScanResult::BothTables;
     if (!inGj && !inXql) return ScanResult::Unknown;
-    return (inGj ? gjUnsold : xqlUnsold) ? ScanResult::InStock : ScanResult::Sold;
+    return unsold ? ScanResult::InStock : ScanResult::Sold;
 }
 
 // The number after the highest of a numeric column's values (1 when there is none).
@@ -84,19 +146,25 @@ DbStatus insertCount(Transaction& tx, const Decimal& pdh, bool& opened) {
     return DbStatus::done();
 }
 
-// One item table's unsold items the count never scanned, into pdqs.
-DbStatus storeMissing(Transaction& tx, const Decimal& pdh, const std::string& table, const std::string& name,
-                      long long& missing) {
+// One item table's unsold items the count has not scanned, as rows of the
+// missing list. A scan stores the item's own number, so the scans are
+// compared exactly (through their index on the number in either case).
+engine::Query missingOf(const Dialect& dialect, const Decimal& pdh, const std::string& table,
+                        const std::string& name) {
     const BoundCondition unsold = model::unsoldCondition(table);
-    const std::string sql = "INSERT INTO pdqs (pdh, bm, zsh, mc, zl, sj) SELECT ?, '" + table + "', zsh, " + name +
-                            ", zl, sj FROM " + table + " WHERE " + unsold.sql +
-                            " AND NOT EXISTS (SELECT 1 FROM pdmx WHERE pdmx.pdh = ? AND pdmx.zsh = " + table +
-                            ".zsh)";
-    auto st = tx.prepare(sql);
-    const int rc = st->execute({D, unsold.types[0], D}, {Value(pdh), unsold.params[0], Value(pdh)});
-    if (rc < 0) return failed(tx);
-    missing += rc == 0 ? st->rowCount() : 0;
-    return DbStatus::done();
+    const std::string sql = "SELECT ?, '" + table + "', zsh, " + name + ", zl, sj FROM " + table + " WHERE " +
+                            unsold.sql + " AND NOT EXISTS (SELECT 1 FROM pdmx WHERE pdmx.pdh = ? AND " +
+                            dialect.caseBlind("pdmx.zsh") + " = " + dialect.caseBlind(table + ".zsh") +
+                            " AND pdmx.zsh = " + table + ".zsh)";
+    return {sql, {D, unsold.types[0], D}, {Value(pdh), unsold.params[0], Value(pdh)}};
+}
+
+// The tables a scope takes, each with the expression of its items' name.
+std::vector<std::pair<std::string, std::string>> tablesOf(Scope scope) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (scope != Scope::Inlaid) out.emplace_back("gj", "COALESCE(pm, mc)");
+    if (scope != Scope::Pendant) out.emplace_back("xql", "COALESCE(pm, bsmc, mc)");
+    return out;
 }
 
 }  // namespace
@@ -122,8 +190,11 @@ DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
     // closed: one that waited for another's turn sees the count it opened.
     std::optional<Decimal> newest, open;
     DbStatus s = holdCounts(tx, "pdh = (SELECT MAX(pdh) FROM pdb)", {}, newest);
-    // The very first count has no row to take turns on: a number taken
-    // meanwhile is that workstation's new count, the next round joins it.
+    // The very first count has no row to take turns on. The number tried is
+    // the one after the newest held, never one read later: a count another
+    // workstation opened meanwhile then takes that number first, and the
+    // next round joins it instead of opening a second count beside it.
+    Decimal candidate = (newest ? newest->round(0) : Decimal(0)) + Decimal(1);
     for (int attempt = 0; s.ok() && attempt < 3; ++attempt) {
         s = holdCounts(tx, "jssj IS NULL", {}, open);
         if (s.ok() && open) {
@@ -131,36 +202,48 @@ DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
             return s;
         }
         bool opened = false;
-        if (s.ok()) s = nextNumber(tx, "SELECT MAX(pdh) FROM pdb", {}, pdh);
-        if (s.ok()) s = insertCount(tx, pdh, opened);
-        if (s.ok() && opened) return s;
+        if (s.ok()) s = insertCount(tx, candidate, opened);
+        if (s.ok() && opened) return pdh = candidate, s;
+        candidate = candidate + Decimal(1);  // taken, and closed by the next round: the one after it
     }
     return s.ok() ? DbStatus::failed("盘点号被其他电脑同时占用，请再扫一次。") : s;
 }
 
-DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
-                    std::string& tables) {
+DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& scanned, Scan& scan) {
+    scan = Scan{};
     std::optional<Decimal> open;
-    std::optional<std::string> value;
-    bool repeated = false, inGj = false, gjUnsold = false, inXql = false, xqlUnsold = false;
+    std::vector<Candidate> found;
+    bool repeated = false;
     DbStatus s = holdCounts(tx, "jssj IS NULL AND pdh = ?", {Value(pdh)}, open);
     if (s.ok() && !open) return DbStatus::notFound();
-    if (s.ok())
-        s = firstValue(tx, "SELECT xh FROM pdmx WHERE pdh = ? AND zsh = ?", {D, T}, {Value(pdh), Value(zsh)}, value,
-                       repeated);
-    if (s.ok()) s = lookUp(tx, "gj", zsh, inGj, gjUnsold);
-    if (s.ok()) s = lookUp(tx, "xql", zsh, inXql, xqlUnsold);
+    if (s.ok()) s = lookUp(tx, "gj", scanned, found);
+    if (s.ok()) s = lookUp(tx, "xql", scanned, found);
+    if (!s.ok()) return s;
+    resolve(found, scanned, scan);
+    if (!scan.lookalikes.empty()) return s;
+    const bool isItem = std::any_of(found.begin(), found.end(), [&](const auto& c) { return c.zsh == scan.zsh; });
+    s = scannedBefore(tx, pdh, scan.zsh, isItem, repeated);
     Decimal xh = 1;
     if (s.ok()) s = nextNumber(tx, "SELECT MAX(xh) FROM pdmx WHERE pdh = ?", {Value(pdh)}, xh);
     if (!s.ok()) return s;
-    result = classify(repeated, inGj, gjUnsold, inXql, xqlUnsold);
-    tables = inGj && inXql ? "gj,xql" : inGj ? "gj" : inXql ? "xql" : "";
-    const Value bm = tables.empty() ? Value() : Value(tables);
+    scan.result = classify(repeated, found, scan.zsh, scan.tables);
+    const Value bm = scan.tables.empty() ? Value() : Value(scan.tables);
     if (tx.execute("INSERT INTO pdmx (pdh, xh, zsh, jg, bm, smsj) VALUES (?, ?, ?, ?, ?, ?)", {D, D, T, T, T, DT},
-                   {Value(pdh), Value(xh), Value(zsh), Value(std::to_string(int(result))), bm,
+                   {Value(pdh), Value(xh), Value(scan.zsh), Value(std::to_string(int(scan.result))), bm,
                     Value(DateTime::now())}) < 0)
         return failed(tx);
     return DbStatus::done();
+}
+
+engine::Query missingSoFar(const Dialect& dialect, const Decimal& pdh, Scope scope) {
+    engine::Query q;
+    for (const auto& [table, name] : tablesOf(scope)) {
+        const engine::Query part = missingOf(dialect, pdh, table, name);
+        q.sql += (q.sql.empty() ? "" : " UNION ALL ") + part.sql;
+        q.types.insert(q.types.end(), part.types.begin(), part.types.end());
+        q.params.insert(q.params.end(), part.params.begin(), part.params.end());
+    }
+    return q;
 }
 
 DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long& missing) {
@@ -169,13 +252,17 @@ DbStatus closeCount(Transaction& tx, const Decimal& pdh, Scope scope, long long&
     const int rc = close->execute({DT, T, D}, {Value(DateTime::now()), Value(std::string(scopeName(scope))), Value(pdh)});
     if (rc < 0) return failed(tx);
     if (rc == 100 || close->rowCount() == 0) return DbStatus::notFound();  // closed meanwhile
-    DbStatus s;
-    if (scope != Scope::Inlaid) s = storeMissing(tx, pdh, "gj", "COALESCE(pm, mc)", missing);
-    if (s.ok() && scope != Scope::Pendant) s = storeMissing(tx, pdh, "xql", "COALESCE(pm, bsmc, mc)", missing);
-    if (s.ok())
-        s = admin::audit(tx, {.action = admin::kStocktakeEnd, .table = "pdb", .key = pdh.toPlainString(),
-                              .note = std::string(scopeName(scope)) + "，未扫描" + std::to_string(missing) + "件"});
-    return s;
+    // The missing items as they stand now, after every scan stored before the
+    // close; one table at a time, so the count's number takes its column's type.
+    for (const auto& [table, name] : tablesOf(scope)) {
+        const engine::Query q = missingOf(tx.dialect(), pdh, table, name);
+        auto st = tx.prepare("INSERT INTO pdqs (pdh, bm, zsh, mc, zl, sj) " + q.sql);
+        const int stored = st->execute(q.types, q.params);
+        if (stored < 0) return failed(tx);
+        missing += stored == 0 ? st->rowCount() : 0;
+    }
+    return admin::audit(tx, {.action = admin::kStocktakeEnd, .table = "pdb", .key = pdh.toPlainString(),
+                             .note = std::string(scopeName(scope)) + "，未扫描" + std::to_string(missing) + "件"});
 }
 
 }  // namespace vandra::stock

@@ -9,8 +9,10 @@
 // unit of work of its own.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/db/transaction.h"
+#include "runtime/engine/query.h"
 
 namespace vandra::stock {
 
@@ -34,13 +36,27 @@ DbStatus findOpenCount(Transaction& tx, std::optional<Decimal>& pdh);
 // after the last. Two workstations that start counting at the same moment
 // count into one count. The count is held until the unit of work ends.
 DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh);
-// Looks the certificate number up and stores the scan with what it found; a
-// number scanned before in the count is a repeat, however close together
-// the two workstations scanned it. A count closed meanwhile (by another
-// workstation) takes no more scans: that is reported as not found, and
-// nothing is stored.
-DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& zsh, ScanResult& result,
-                    std::string& tables);
+// What one scan found and stored.
+struct Scan {
+    ScanResult result = ScanResult::Unknown;
+    std::string zsh;     // the number stored: the item's own once one matched, else as scanned
+    std::string tables;  // the tables holding it: "gj", "xql", "gj,xql" or empty
+    // Stored numbers that differ from the scanned one, and from each other,
+    // only in the case of their letters, none of them exactly as scanned:
+    // which item was meant is not known, so nothing is stored.
+    std::vector<std::string> lookalikes;
+};
+// Looks the certificate number up without regard to the case of A-Z (a
+// number exactly as stored wins over one differing in case) and stores the
+// scan with what it found; an item scanned before in the count, or an
+// unknown number scanned before in either case, is a repeat, however close
+// together the two workstations scanned it. A count closed meanwhile (by
+// another workstation) takes no more scans: that is reported as not found,
+// and nothing is stored.
+DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& scanned, Scan& scan);
+// The unsold items of the scope that count `pdh` has not scanned so far, as
+// rows of the missing list (pdh, bm, zsh, mc, zl, sj). Only reads.
+engine::Query missingSoFar(const Dialect& dialect, const Decimal& pdh, Scope scope);
 // Closes the count and stores the unsold items of the scope it never scanned
 // (`missing` is their number), after every scan stored before it. Refused
 // when the count is no longer open (another workstation closed it): reported as not found.

@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include "admin/win_ll.h"
+#include "controls/uo_comctl_datetime.h"
 #include "model/sale_state.h"
 #include "runtime/ui/registry.h"
 #include "runtime/db/unit_of_work.h"
@@ -16,33 +17,38 @@ namespace {
 const QString kStartsWith = QStringLiteral("开头相同");
 }  // namespace
 
-win_kccx::win_kccx() : WorkWindow(QStringLiteral("win_kccx"), QStringLiteral("库存查询"), 4400, 2600) { create(); }
+win_kccx::win_kccx() : WorkWindow(QStringLiteral("win_kccx"), QStringLiteral("库存查询"), 5360, 2600) { create(); }
 
 void win_kccx::create() {
     label(QStringLiteral("numberLabel"), QStringLiteral("证书号："), 40, 52, 280);
     numberField = field(QStringLiteral("numberField"), 330, 40, 560);
     matchList = list(QStringLiteral("matchList"), 910, 40, 420, {QStringLiteral("完全相同"), kStartsWith});
-    label(QStringLiteral("fromDateLabel"), QStringLiteral("检验日期：从"), 1380, 52, 400);
-    fromDateField = field(QStringLiteral("fromDateField"), 1790, 40, 440);
-    label(QStringLiteral("toDateLabel"), QStringLiteral("至"), 2250, 52, 90);
-    toDateField = field(QStringLiteral("toDateField"), 2350, 40, 440);
+    label(QStringLiteral("dateLabel"), QStringLiteral("检验日期："), 1380, 52, 330);
+    fromDateBounded = checkBox(QStringLiteral("fromDateBounded"), QStringLiteral("起"), 1720, 44, 160);
+    fromDate = dateField<uo_comctl_datetime>(QStringLiteral("fromDate"), 1880, 36, 440);
+    toDateBounded = checkBox(QStringLiteral("toDateBounded"), QStringLiteral("止"), 2360, 44, 160);
+    toDate = dateField<uo_comctl_datetime>(QStringLiteral("toDate"), 2520, 36, 440);
     label(QStringLiteral("saleStateLabel"), QStringLiteral("销售状态："), 40, 162, 320);
     saleStateList = list(QStringLiteral("saleStateList"), 370, 150, 420,
                          {QString::fromStdString(model::kUnsold), QString::fromStdString(model::kSold)});
     label(QStringLiteral("nameLabel"), QStringLiteral("名称："), 910, 162, 200);
     nameField = field(QStringLiteral("nameField"), 1120, 150, 560);
-    searchButton = command(QStringLiteral("searchButton"), QStringLiteral("查  询"), 3000, 40, 320, 100, &W::onSearch);
-    closeButton = command(QStringLiteral("closeButton"), QStringLiteral("返  回"), 3360, 40, 320, 100, &W::onClose);
-    historyButton = command(QStringLiteral("historyButton"), QStringLiteral("履  历"), 3720, 40, 320, 100, &W::onHistory);
+    searchButton = command(QStringLiteral("searchButton"), QStringLiteral("查  询"), 3040, 40, 320, 100, &W::onSearch);
+    closeButton = command(QStringLiteral("closeButton"), QStringLiteral("返  回"), 3400, 40, 320, 100, &W::onClose);
+    historyButton = command(QStringLiteral("historyButton"), QStringLiteral("履  历"), 3760, 40, 320, 100, &W::onHistory);
     statusLine(1790, 162, 2560);
-    resultGrid = gridAt(QStringLiteral("resultGrid"), model::kStockSearchDefinition, 20, 260, 4360, 2320);
+    // As wide as every column of the grid, so that at 1280 x 1024 no column
+    // head is cut at the grid's edge (the last one, 销售状态 and after, was).
+    resultGrid = gridAt(QStringLiteral("resultGrid"), model::kStockSearchDefinition, 20, 260, 5320, 2320);
     resultGrid->setFrozenColumns(2);
     numberField->setToolTip(QStringLiteral("输入或扫描证书号后按回车即查询"));
-    fromDateField->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
-    toDateField->setPlaceholderText(QStringLiteral("yyyy-mm-dd"));
     onEnter(numberField, &W::onNumberEntered);
     connect(resultGrid->table(), &QTableView::doubleClicked, this, [this] { onHistory(); });
-    for (ui::SingleLineEdit* criterion : {nameField, fromDateField, toDateField}) onEnter(criterion, &W::onSearch);
+    onEnter(nameField, &W::onSearch);
+    for (auto* picker : {fromDate, toDate}) onEnterIn(picker, &W::onSearch);
+    for (auto* bounded : {fromDateBounded, toDateBounded})
+        connect(bounded, &QCheckBox::toggled, this, [this] { onDateBoundToggled(); });
+    onDateBoundToggled();
 }
 
 void win_kccx::onSearch() { search(); }
@@ -55,6 +61,12 @@ void win_kccx::onHistory() {
     ui::ref<win_ll>().open()->showItem(*zsh);
 }
 void win_kccx::onClose() { close(); }
+
+// A picker whose box is clear bounds nothing and says so by being greyed.
+void win_kccx::onDateBoundToggled() {
+    fromDate->setEnabled(fromDateBounded->isChecked());
+    toDate->setEnabled(toDateBounded->isChecked());
+}
 
 // A scanner types the number and Enter: search at once, and select the
 // number so the next scan replaces it.
@@ -72,7 +84,18 @@ bool win_kccx::readCriteria(model::SearchCriteria& c) {
                                     : model::SaleState::Unsold;
     c.name = nameField->text().trimmed().toStdString();
     // The whole first day from 00:00:00 and the whole last day to 23:59:59.
-    return readDate(fromDateField, Time{0, 0, 0}, c.from) && readDate(toDateField, Time{23, 59, 59}, c.to);
+    return readBound(fromDateBounded, fromDate, Time{0, 0, 0}, c.from) &&
+           readBound(toDateBounded, toDate, Time{23, 59, 59}, c.to);
+}
+
+bool win_kccx::readBound(const ui::CheckBox* bounded, uo_comctl_datetime* picker, const Time& at, NDateTime& out) {
+    out.reset();
+    if (!bounded->isChecked()) return true;
+    NDate day;
+    picker->of_getdate(day);
+    out = dateTimeOf(day, at);
+    if (!out) notice(QStringLiteral("请选择检验日期，或去掉日期前的勾。"));
+    return bool(out);
 }
 
 void win_kccx::search() {

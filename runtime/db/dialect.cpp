@@ -86,6 +86,9 @@ public:
     BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const override {
         return {column + " LIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
     }
+    std::string indexExistsQuery() const override {
+        return "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?";
+    }
     // Without statistics the planner takes every table for a large one.
     std::vector<std::string> planStatements(const std::string& query) const override {
         return {"EXPLAIN QUERY PLAN " + query};
@@ -197,6 +200,9 @@ public:
     // of the program's clusters not that of other letters, as on SQLite).
     BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const override {
         return {column + " ILIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
+    }
+    std::string indexExistsQuery() const override {
+        return "SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = CAST(? AS name)";
     }
     // A table of a few rows is read whole however it is searched: with
     // sequential scans made dear (for the transaction only) the plan is the

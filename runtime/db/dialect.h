@@ -118,6 +118,19 @@ public:
     // the letters A-Z and a-z matching either case (as an operator searching
     // for a name expects; Chinese has no case).
     virtual BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const = 0;
+    // An expression of a text that is the same for texts differing only in
+    // the case of the letters A-Z ("zs01" and "ZS01"), and that an index can
+    // be made on, so an equality on it is an index lookup.
+    virtual std::string caseBlind(const std::string& expr) const { return "UPPER(" + expr + ")"; }
+    // A condition true when the text column equals `text`, the letters A-Z
+    // matching either case; served by an index on caseBlind(column).
+    BoundCondition equalsIgnoringCase(const std::string& column, const std::string& text) const {
+        return {caseBlind(column) + " = " + caseBlind("?"), {ColumnType::Text}, {Value(text)}};
+    }
+    // A query with one parameter, an index name, that yields a row when the
+    // connection's schema holds an index of that name.
+    virtual std::string indexExistsQuery() const = 0;
+
     // The character that makes the next character of a LIKE pattern literal.
     // Not a quote; the backslash by default, which a database whose string
     // literals read the backslash as an escape (MySQL's default mode) cannot take.

@@ -42,6 +42,10 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
     click();
 }
 
+CheckBox::CheckBox(QWidget* parent, const QString& n, const QString& text) : QCheckBox(text, parent) {
+    name(this, n, text);
+}
+
 StaticText::StaticText(QWidget* parent, const QString& n, const QString& text) : QLabel(text, parent) {
     setObjectName(n);
     setAccessibleName(text);

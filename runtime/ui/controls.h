@@ -1,6 +1,7 @@
 #pragma once
 // The controls a window holds, each placed in window units and named by its
 // control name (objectName) with its caption as accessible name.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,6 +69,12 @@ class SingleLineEdit : public QLineEdit {
 public:
     SingleLineEdit(QWidget* parent, const QString& name);
     QString text() const { return QLineEdit::text(); }
+};
+
+// Check box with its caption beside it; starts clear.
+class CheckBox : public QCheckBox {
+public:
+    CheckBox(QWidget* parent, const QString& name, const QString& text);
 };
 
 // Drop-down list: starts with no entry chosen (empty text), not sorted, takes no typed text.

@@ -1,6 +1,7 @@
 #include "runtime/ui/work_window.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
@@ -14,6 +15,26 @@ QString& operatorLine() {
     static QString line;
     return line;
 }
+
+// Catches Enter that a control's parts leave unhandled on its way up to the
+// window (a date editor ignores it), so it acts as Enter in an entry field.
+class EnterCatcher : public QObject {
+public:
+    EnterCatcher(QObject* parent, std::function<void()> entered) : QObject(parent), entered_(std::move(entered)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        entered_();
+        return true;
+    }
+
+private:
+    std::function<void()> entered_;
+};
 }  // namespace
 
 void WorkWindow::setOperatorLine(const QString& line) {
@@ -45,6 +66,16 @@ DropDownListBox* WorkWindow::list(const QString& name, int x, int y, int w, cons
     l->setFont(makeFont({}));
     for (const QString& e : entries) l->additem(e);
     return l;
+}
+
+CheckBox* WorkWindow::checkBox(const QString& name, const QString& text, int x, int y, int w, int h) {
+    auto* b = add<CheckBox>(x, y, w, h, name, text);
+    b->setFont(makeFont({}));
+    return b;
+}
+
+void WorkWindow::enterIn(QWidget* control, std::function<void()> entered) {
+    control->installEventFilter(new EnterCatcher(control, std::move(entered)));
 }
 
 DataGrid* WorkWindow::gridAt(const QString& name, const std::string& definition, int x, int y, int w, int h) {

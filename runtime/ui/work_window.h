@@ -7,6 +7,7 @@
 // it only arranges its controls, named by what they do, and reacts to them.
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <string>
 
 #include "runtime/ui/claimed_work.h"
@@ -46,6 +47,7 @@ protected:
         p->setFont(makeFont({}));
         return p;
     }
+    CheckBox* checkBox(const QString& name, const QString& text, int x, int y, int w, int h = 80);
     // A button whose click runs `clicked` of the window.
     template <class W>
     CommandButton* command(const QString& name, const QString& text, int x, int y, int w, int h,
@@ -59,6 +61,12 @@ protected:
     template <class W>
     void onEnter(SingleLineEdit* field, void (W::*entered)()) {
         connect(field, &QLineEdit::returnPressed, this, [this, entered] { (static_cast<W*>(this)->*entered)(); });
+    }
+    // The same for a control that does not take Enter itself (a date
+    // picker): Enter anywhere in it runs `entered`.
+    template <class W>
+    void onEnterIn(QWidget* control, void (W::*entered)()) {
+        enterIn(control, [this, entered] { (static_cast<W*>(this)->*entered)(); });
     }
     DataGrid* gridAt(const QString& name, const std::string& definition, int x, int y, int w, int h);
     // The status line at x, y (its text starts empty).
@@ -77,6 +85,7 @@ protected:
 
 private:
     void showStatusLine();
+    void enterIn(QWidget* control, std::function<void()> entered);
 
     StaticText* status_ = nullptr;
     QString statusText_;

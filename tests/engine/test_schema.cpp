@@ -107,3 +107,33 @@ TEST(Schema, InspectionDateRangesUseTheIndex) {
         ASSERT_EQ(tx.rollback(), 0);
     }
 }
+
+// A certificate number typed in either case is found by an index lookup,
+// also on a database made before those indexes: the next start adds them.
+TEST(Schema, CaseBlindNumberLookupsUseTheirIndexes) {
+    test::connectFresh();
+    Transaction& tx = sqlca();
+    for (const auto& index : model::caseBlindIndexes())
+        ASSERT_EQ(tx.execute("DROP INDEX " + index.name), 0) << tx.sqlerrtext();  // as an older version left it
+    ASSERT_EQ(tx.commit(), 0);
+    ASSERT_EQ(model::createMissingTables(tx), 0) << tx.sqlerrtext();
+    ASSERT_EQ(model::createMissingTables(tx), 0) << tx.sqlerrtext();  // present now: left alone
+
+    for (const auto& index : model::caseBlindIndexes()) {
+        const BoundCondition same = tx.dialect().equalsIgnoringCase(index.column, "zs24050602");
+        std::string sql = "SELECT " + index.column + " FROM " + index.table + " WHERE " + same.sql;
+        std::vector<ColumnType> types = same.types;
+        std::vector<Value> params = same.params;
+        for (const auto& leading : index.leading) {
+            sql += " AND " + leading + " = ?";
+            types.push_back(ColumnType::Decimal);
+            params.push_back(Value(Decimal(1)));
+        }
+        const std::vector<std::string> plan = test::queryPlan(tx, sql, types, params);
+        std::string steps;
+        for (const auto& step : plan) steps += step + "\n";
+        EXPECT_NE(steps.find(index.name), std::string::npos) << sql << ":\n" << steps;
+        EXPECT_FALSE(test::readsWhole(tx, plan, index.table)) << sql << ":\n" << steps;
+        ASSERT_EQ(tx.rollback(), 0);
+    }
+}

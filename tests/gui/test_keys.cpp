@@ -6,6 +6,7 @@
 // the way: the three-way tag question, the status line of an empty search,
 // the heading of a one-column code table and labels read by their text.
 #include <QAccessible>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTableView>
@@ -225,9 +226,9 @@ private slots:
         }
 
         QPointer<win_pd> count = opened<win_pd>();
-        auto* scan = child<QLineEdit>(count, "sle_zsh");
+        auto* scan = child<QLineEdit>(count, "scanField");
         scan->setFocus();
-        const QStringList expected{"dw_2", "dw_1", "sle_zsh"};
+        const QStringList expected{"missingGrid", "scanGrid", "scanField"};
         QStringList went;
         for (int i = 0; i < 3; ++i) {
             press(QApplication::focusWidget(), Qt::Key_F6);
@@ -246,15 +247,20 @@ private slots:
         } cases[] = {
             {"nameField", "玉坠", "共找到1件。"},
             {"nameField", "手镯", kNone},
-            {"fromDateField", "2024-05-07", kNone},
-            {"toDateField", "2024-05-06", "共找到1件。"},
+            {"fromDate", "2024-05-07", kNone},  // Enter in a date picker
+            {"toDate", "2024-05-06", "共找到1件。"},
             {"numberField", "G001", "共找到1件。"},
         };
         for (const auto& c : cases) {
-            for (const char* f : {"numberField", "nameField", "fromDateField", "toDateField"})
-                child<QLineEdit>(w, f)->clear();
-            auto* field = child<QLineEdit>(w, c.field);
-            field->setText(QString::fromUtf8(c.text));
+            for (const char* f : {"numberField", "nameField"}) child<QLineEdit>(w, f)->clear();
+            for (const char* picker : {"fromDate", "toDate"}) setDateBound(w, picker, {});
+            QWidget* field = child<QLineEdit>(w, c.field);
+            if (field) {
+                static_cast<QLineEdit*>(field)->setText(QString::fromUtf8(c.text));
+            } else {
+                setDateBound(w, c.field, QString::fromUtf8(c.text));
+                field = child<QWidget>(w, c.field)->findChild<QDateTimeEdit*>();
+            }
             field->setFocus();
             press(field, Qt::Key_Return);
             QVERIFY2(w->statusText() == QString::fromUtf8(c.status), c.field);
@@ -301,7 +307,7 @@ private slots:
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
             QVERIFY2(a && a->text(QAccessible::Name) == label->text(),
                      qPrintable(w->objectName() + "." + label->objectName()));
-            changed += label->objectName() == "st_last" || label->objectName() == "st_counts";
+            changed += label->objectName() == "lastScanLabel" || label->objectName() == "countsLabel";
         }
         if (w->objectName() == "win_pd") QCOMPARE(changed, 2);
     }

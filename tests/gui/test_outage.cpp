@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(search->statusText(), QStringLiteral("共找到3件。"));
         test::child<QComboBox>(codes, "tableList")->setCurrentIndex(3);
         QCOMPARE(codes->statusText(), QString());
-        auto* scan = test::child<QLineEdit>(count, "sle_zsh");
+        auto* scan = test::child<QLineEdit>(count, "scanField");
         scan->setText("X1");
         QMetaObject::invokeMethod(scan, "returnPressed");
         QCOMPARE(dialogs->messages.size(), refused + 1);  // nothing refused since the server came back

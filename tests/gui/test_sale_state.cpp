@@ -73,14 +73,14 @@ private slots:
     void stocktakeCountsTheUnsoldAsInStockAndListsThemMissing() {
         auto* w = new win_pd;
         w->openWindow();
-        auto* scan = child<QLineEdit>(w, "sle_zsh");
+        auto* scan = child<QLineEdit>(w, "scanField");
         for (const char* zsh : {"NULL", "SOLD"}) {
             scan->setText(zsh);
             QMetaObject::invokeMethod(scan, "returnPressed");
         }
-        QCOMPARE(child<QLabel>(w, "st_counts")->text().contains(QStringLiteral("在库未售1，已售出1")), true);
-        click(w, "cb_1");  // 结束盘点, the scripted question answers 是
-        auto* missing = child<ui::DataGrid>(w, "dw_2");
+        QCOMPARE(child<QLabel>(w, "countsLabel")->text().contains(QStringLiteral("在库未售1，已售出1")), true);
+        click(w, "endCountButton");  // 结束盘点, the scripted question answers 是
+        auto* missing = child<ui::DataGrid>(w, "missingGrid");
         QCOMPARE(numbers(missing), (QStringList{"BLANK", "PADDED", "PLAIN"}));
     }
 };

@@ -2,10 +2,13 @@
 // together over both item tables, a scanner typing a number and Enter, a
 // starting-with search that takes % and _ literally, both ends of a date
 // range, a certificate number held by both tables, and the totals.
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
 
+#include "runtime/ui/screen.h"
 #include "tests/gui/test_supplement_support.h"
 #include "stock/win_kccx.h"
 
@@ -58,11 +61,13 @@ class WinKccxTest : public QObject, SupplementFixture<win_kccx> {
         l->setCurrentIndex(l->findText(entry));
     }
     void clearCriteria() {
-        for (const char* f : {"numberField", "fromDateField", "toDateField", "nameField"}) type(f, {});
+        for (const char* f : {"numberField", "nameField"}) type(f, {});
+        for (const char* picker : {"fromDate", "toDate"}) setDateBound(w, picker, {});
         for (const char* l : {"matchList", "saleStateList"}) control<QComboBox>(l)->setCurrentIndex(-1);
     }
 
 private slots:
+    void initTestCase() { ui::prepareScreen(); }  // the faces the program draws with
     void init() {
         start();
         QCOMPARE(seedStock(), QString());
@@ -97,8 +102,8 @@ private slots:
             clearCriteria();
             type("numberField", QString::fromUtf8(c.zsh));
             if (*c.how) choose("matchList", QString::fromUtf8(c.how));
-            type("fromDateField", QString::fromUtf8(c.from));
-            type("toDateField", QString::fromUtf8(c.to));
+            setDateBound(w, "fromDate", QString::fromUtf8(c.from));
+            setDateBound(w, "toDate", QString::fromUtf8(c.to));
             if (*c.sale) choose("saleStateList", QString::fromUtf8(c.sale));
             type("nameField", QString::fromUtf8(c.name));
             click(w, "searchButton");
@@ -169,14 +174,48 @@ private slots:
         QCOMPARE(found(dw()), QStringList({"gj:GJ-100"}));
     }
 
-    void badDateIsToldAndKeepsTheRows() {
-        type("numberField", QStringLiteral("GJ-100"));
+    // The window opens searching every date: both boxes clear, their pickers
+    // greyed. A ticked box bounds its end by its picker's date; a reversed
+    // range finds nothing and says so.
+    void aDateBoundsTheSearchOnlyWhenItsBoxIsTicked() {
+        for (const char* end : {"fromDate", "toDate"}) {
+            QVERIFY(!control<QCheckBox>((std::string(end) + "Bounded").c_str())->isChecked());
+            QVERIFY(!control<QWidget>(end)->isEnabled());
+        }
         click(w, "searchButton");
-        type("fromDateField", QStringLiteral("2024-13-45"));
+        QCOMPARE(dw()->rowcount(), 8L);
+        setDateBound(w, "fromDate", QStringLiteral("2024-03-03"));
+        QVERIFY(control<QWidget>("fromDate")->isEnabled());
         click(w, "searchButton");
-        QCOMPARE(int(dialogs->messages.size()), 1);
-        QVERIFY(dialogs->messages[0].text.startsWith(QStringLiteral("请输入有效的日期")));
-        QCOMPARE(found(dw()), QStringList({"gj:GJ-100"}));
+        QCOMPARE(found(dw()), QStringList({"gj:AB1", "xql:TWIN1"}));
+        setDateBound(w, "toDate", QStringLiteral("2024-03-01"));
+        click(w, "searchButton");
+        QCOMPARE(dw()->rowcount(), 0L);
+        QCOMPARE(w->statusText(), QStringLiteral("没有符合条件的记录。"));
+        QVERIFY(dialogs->messages.empty());
+    }
+
+    // At the window's own size on a 1280 x 1024 screen every column head
+    // in sight shows whole: it fits its section, and the section's label,
+    // centred in it, lies inside the part of the grid the window shows.
+    void everyColumnHeadShowsWhole() {
+        w->show();
+        click(w, "searchButton");
+        QTableView* table = dw()->table();
+        QHeaderView* header = table->horizontalHeader();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const QFontMetrics fm(header->font());
+        QCoreApplication::processEvents();  // the row numbers take their room once the rows are there
+        const int shown = table->viewport()->width();
+        for (int c = 0; c < header->count(); ++c) {
+            const int start = header->sectionViewportPosition(c), size = header->sectionSize(c);
+            if (start >= shown) continue;  // scrolled out of sight, not cut
+            const QString label = table->model()->headerData(c, Qt::Horizontal).toString();
+            const int need = fm.horizontalAdvance(label);
+            QVERIFY2(need <= size - 2 * margin && start + (size + need) / 2 <= shown,
+                     qPrintable(QStringLiteral("%1 needs %2 from %3 in a section of %4, the grid shows %5")
+                                    .arg(label).arg(need).arg(start + (size - need) / 2).arg(size).arg(shown)));
+        }
     }
 };
 

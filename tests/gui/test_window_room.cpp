@@ -32,10 +32,14 @@ QStringList moved(const Places& before, const Places& after, const QString& exce
     return out;
 }
 
-// The grid that takes the extra room: dw_1 in the windows of the two steps and the stock-take, the only grid elsewhere.
+// The grid that takes the extra room: dw_1 in the windows of the two steps,
+// elsewhere the grid that asks for it (the stock-take's scans), or the only grid.
 QWidget* growingGrid(QWidget* window) {
     if (auto* named = window->findChild<QWidget*>(QStringLiteral("dw_1"))) return named;
-    return window->findChild<ui::DataGrid*>();
+    const auto grids = window->findChildren<ui::DataGrid*>();
+    for (ui::DataGrid* grid : grids)
+        if (grid->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding) return grid;
+    return grids.value(0);
 }
 QRect gridPlace(QWidget* window) { return growingGrid(window)->geometry(); }
 

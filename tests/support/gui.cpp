@@ -1,5 +1,8 @@
 #include "tests/support/gui.h"
 
+#include "controls/uo_comctl_datetime.h"
+
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <QDir>
@@ -47,6 +50,11 @@ bool ScriptedDialogs::fileSave(QWidget*, const QString& title, QString& pathName
     pathName = savePaths.front();
     savePaths.pop_front();
     return !pathName.isEmpty();
+}
+
+void setDateBound(QWidget* window, const char* picker, const QString& day) {
+    child<QCheckBox>(window, (std::string(picker) + "Bounded").c_str())->setChecked(!day.isEmpty());
+    if (!day.isEmpty()) child<uo_comctl_datetime>(window, picker)->of_setdate(textToDate(day.toStdString()));
 }
 
 }  // namespace vandra::test

@@ -91,4 +91,9 @@ T* child(QWidget* window, const char* name) {
 // Presses a window's button by its control name.
 void click(QWidget* window, const char* name);
 
+// Sets one end of a window's date range, the picker `picker` ("fromDate",
+// "toDate"): to `day` (yyyy-mm-dd) with its box `<picker>Bounded` ticked,
+// or with the box cleared when `day` is empty.
+void setDateBound(QWidget* window, const char* picker, const QString& day);
+
 }  // namespace vandra::test

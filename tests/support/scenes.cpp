@@ -130,8 +130,8 @@ QWidget* openStockSearch(ScriptedDialogs&) {
     seedItems("xql");
     auto* w = new win_kccx;
     w->openWindow();
-    child<QLineEdit>(w, "fromDateField")->setText(QStringLiteral("2024-05-06"));
-    child<QLineEdit>(w, "toDateField")->setText(QStringLiteral("2026-12-12"));
+    setDateBound(w, "fromDate", QStringLiteral("2024-05-06"));
+    setDateBound(w, "toDate", QStringLiteral("2026-12-12"));
     for (QComboBox* list : w->findChildren<QComboBox*>(QString(), Qt::FindDirectChildrenOnly)) chooseWidest(list);
     child<QPushButton>(w, "searchButton")->click();
     // The number the next scan would search by, shown in its field.
@@ -151,13 +151,13 @@ QWidget* openStocktake(ScriptedDialogs&) {
     seedItems("xql");
     auto* w = new win_pd;
     w->openWindow();
-    auto* field = child<QLineEdit>(w, "sle_zsh");
+    auto* field = child<QLineEdit>(w, "scanField");
     for (const char* zsh : {"GJ24050601", "GJ24050602", "XQ24050603", "GJ24050601", "NGTC2024050612345678",
                             "XQ24050604", "XQ24050605"}) {
         field->setText(QString::fromLatin1(zsh));
         QMetaObject::invokeMethod(field, "returnPressed");
     }
-    child<QPushButton>(w, "cb_1")->click();  // the scripted question answers 是
+    child<QPushButton>(w, "endCountButton")->click();  // the scripted question answers 是
     return w;
 }
 

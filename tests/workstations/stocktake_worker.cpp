@@ -67,8 +67,8 @@ void scanAll(test::ScriptedDialogs& dialogs, const QString& listFile, int second
     const QStringList numbers = QString::fromUtf8(list.readAll()).split('\n', Qt::SkipEmptyParts);
     auto* w = new win_pd;
     w->openWindow();
-    auto* field = test::child<QLineEdit>(w, "sle_zsh");
-    auto* last = test::child<QLabel>(w, "st_last");
+    auto* field = test::child<QLineEdit>(w, "scanField");
+    auto* last = test::child<QLabel>(w, "lastScanLabel");
     QElapsedTimer clock;
     clock.start();
     for (qsizetype i = 0; !numbers.isEmpty() && clock.elapsed() < seconds * 1000; ++i) {
@@ -98,9 +98,9 @@ void closeOverAndOver(test::ScriptedDialogs& dialogs, int seconds, int shortest,
         const QString count = countOf(*w);
         if (w->countInProgress()) {
             const size_t before = dialogs.messages.size();
-            test::click(w, "cb_1");
+            test::click(w, "endCountButton");
             const auto missing = QRegularExpression(QStringLiteral("未盘到(\\d+)件"))
-                                     .match(test::child<QLabel>(w, "st_last")->text());
+                                     .match(test::child<QLabel>(w, "lastScanLabel")->text());
             if (dialogs.messages.size() > before)
                 say(QStringLiteral("refused ") + oneLine(dialogs.messages.back().text));
             else
