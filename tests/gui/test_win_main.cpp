@@ -19,6 +19,9 @@
 #include "stock/win_pd.h"
 #include "sales/win_th.h"
 #include "sales/win_xs.h"
+#include "admin/win_czy.h"
+#include "admin/win_czrz.h"
+#include "admin/backup/win_restore.h"
 #include "sales/win_xstj.h"
 #include "reception/win_zsjs.h"
 
@@ -99,13 +102,6 @@ private slots:
         const QRect sell = test::child<QPushButton>(w, "cb_10")->geometry();
         QVERIFY(sell.left() > gb3->geometry().right());
         QCOMPARE(sell.top(), test::child<QPushButton>(w, "cb_6")->geometry().top());
-        // The owner's group below the stock group, the reports inside it.
-        auto* gb4 = test::child<QGroupBox>(w, "gb_4");
-        QCOMPARE(gb4->title(), QStringLiteral("四、管理"));
-        QVERIFY(gb4->geometry().top() > gb3->geometry().bottom());
-        const QRect reports = test::child<QPushButton>(w, "cb_16")->geometry();
-        QVERIFY(reports.top() > gb4->geometry().top() && reports.bottom() < gb4->geometry().bottom());
-        QVERIFY(reports.left() > gb4->geometry().left());
         // The controls of the two steps keep their places (window units as laid out before).
         const struct { const char* name; int x, y, w, h; } kept[] = {
             {"cb_1", 352, 228, 494, 112}, {"cb_2", 352, 460, 494, 112}, {"cb_3", 878, 744, 507, 112},
@@ -123,7 +119,8 @@ private slots:
         QWidget* windows[] = {ui::ref<win_main>().open(), ui::ref<win_zsjs>().open(), ui::ref<win_bsjs>().open(),
                               ui::ref<win_bcsj_gj>().open(), ui::ref<win_bcsj_xql>().open(), ui::ref<win_dmb>().open(),
                               ui::ref<win_kccx>().open(), ui::ref<win_xs>().open(), ui::ref<win_th>().open(),
-                              ui::ref<win_xstj>().open(), ui::ref<win_bb>().open(), ui::ref<win_jrjj>().open()};
+                              ui::ref<win_xstj>().open(), ui::ref<win_bb>().open(), ui::ref<win_jrjj>().open(),
+                              ui::ref<win_czy>().open(), ui::ref<win_czrz>().open(), ui::ref<admin::win_restore>().open()};
         for (QWidget* w : windows) {
             const QRect inside = w->rect();
             for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {

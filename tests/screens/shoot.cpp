@@ -1,5 +1,5 @@
 // Screenshots for looking at the windows as the clerk sees them: the
-// windows with their data, the pendant window with a date picker's calendar
+// windows with their data, the counter's and the owner's windows as they open, the pendant window with a date picker's calendar
 // and a list dropped down, the same window enlarged to the screen, and the
 // file-open dialog of the gemstone window; and one price tag as printed on a
 // 300 dpi printer (tag_page.png). Run it under a real display, e.g.
@@ -24,6 +24,15 @@
 #include "tests/support/testdb.h"
 #include "runtime/ui/screen.h"
 #include "reception/win_bsjs.h"
+#include "admin/backup/win_restore.h"
+#include "admin/reports/win_bb.h"
+#include "admin/reports/win_jrjj.h"
+#include "admin/win_czrz.h"
+#include "admin/win_czy.h"
+#include "admin/win_ll.h"
+#include "sales/win_th.h"
+#include "sales/win_xs.h"
+#include "sales/win_xstj.h"
 
 using namespace vandra;
 
@@ -86,6 +95,30 @@ void shootTag() {
     if (!test::firstPagePng(pdf, outDir + QStringLiteral("/tag_page.png"))) std::fprintf(stderr, "tag_page.png not made\n");
 }
 
+// The windows of the counter and of the owner's tools, empty as they open.
+template <class W>
+void shootOpened(const char* name) {
+    test::connectFresh();
+    auto* w = new W;
+    w->openWindow();
+    settle();
+    shoot(w->frameGeometry(), QString::fromLatin1(name));
+    w->close();
+    settle(100);
+}
+
+void shootCounterAndOwnerWindows() {
+    shootOpened<win_xs>("win_xs");
+    shootOpened<win_th>("win_th");
+    shootOpened<win_xstj>("win_xstj");
+    shootOpened<win_bb>("win_bb");
+    shootOpened<win_jrjj>("win_jrjj");
+    shootOpened<win_czy>("win_czy");
+    shootOpened<win_czrz>("win_czrz");
+    shootOpened<win_ll>("win_ll");
+    shootOpened<admin::win_restore>("win_restore");
+}
+
 void shootFileDialog() {
     auto* w = new win_bsjs;
     w->openWindow();
@@ -131,6 +164,10 @@ int main(int argc, char** argv) {
     }
     QSettings(QStringLiteral("vandra"), QStringLiteral("vandra"))
         .setValue(QStringLiteral("reception/importFolder"), test::examplePath(""));
+    {
+        test::ScriptedDialogs dialogs;
+        shootCounterAndOwnerWindows();
+    }
     shootFileDialog();
     shootTag();
     return 0;
