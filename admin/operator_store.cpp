@@ -1,5 +1,6 @@
 #include "admin/operator_store.h"
 
+#include "runtime/db/read_rows.h"
 #include "runtime/values/decimal.h"
 
 namespace vandra::admin {
@@ -9,21 +10,6 @@ const ColumnType T = ColumnType::Text, D = ColumnType::Decimal, DT = ColumnType:
 
 DbStatus failed(Transaction& tx) { return DbStatus::failed(tx.lastError()); }
 
-// Reads every row of a query, each as its columns' texts.
-using Rows = std::vector<std::vector<std::optional<std::string>>>;
-DbStatus readRows(Transaction& tx, const std::string& sql, const std::vector<ColumnType>& types,
-                  const std::vector<Value>& params, Rows& rows) {
-    rows.clear();
-    Statement* st = tx.cached(sql);
-    if (!st || st->execute(types, params) < 0) return failed(tx);
-    const int columns = st->columnCount();
-    while (st->fetch()) {
-        rows.emplace_back();
-        for (int c = 1; c <= columns; ++c) rows.back().push_back(st->text(c));
-    }
-    st->closeCursor();
-    return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
-}
 
 long numberOf(const std::optional<std::string>& text) {
     const NDecimal d = text ? Decimal::parse(*text) : NDecimal();

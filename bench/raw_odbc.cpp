@@ -106,4 +106,20 @@ std::vector<std::vector<std::string>> rawFetch(RawConnection& c, const std::stri
     return rows;
 }
 
+long fetchAll(RawStatement& st) {
+    long n = 0;
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(st.handle(), &columns);
+    char buf[512];
+    while (SQLFetch(st.handle()) == SQL_SUCCESS) {
+        for (SQLSMALLINT i = 1; i <= columns; ++i) {
+            SQLLEN ind = 0;
+            SQLGetData(st.handle(), SQLUSMALLINT(i), SQL_C_CHAR, buf, sizeof buf, &ind);
+        }
+        ++n;
+    }
+    SQLCloseCursor(st.handle());
+    return n;
+}
+
 }  // namespace vandra::bench

@@ -39,6 +39,10 @@ private:
     std::vector<SQLLEN> lengths_;
 };
 
+// Reads every row of an executed statement, each cell as text, and closes
+// its cursor: the work a plain SELECT costs the caller. Returns the rows.
+long fetchAll(RawStatement& st);
+
 // Fetches every row of a query into plain strings, one per cell.
 std::vector<std::vector<std::string>> rawFetch(RawConnection& c, const std::string& sql,
                                                const std::vector<std::string>& stampParams);

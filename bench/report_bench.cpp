@@ -28,22 +28,6 @@ namespace {
 
 const char* kConnect = "DSN=ormul;UID=dba;PWD=73461";
 
-long fetchAll(RawStatement& st) {
-    long n = 0;
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(st.handle(), &columns);
-    char buf[512];
-    while (SQLFetch(st.handle()) == SQL_SUCCESS) {
-        for (SQLSMALLINT i = 1; i <= columns; ++i) {
-            SQLLEN ind = 0;
-            SQLGetData(st.handle(), SQLUSMALLINT(i), SQL_C_CHAR, buf, sizeof buf, &ind);
-        }
-        ++n;
-    }
-    SQLCloseCursor(st.handle());
-    return n;
-}
-
 // The query's own SQL on the raw driver, its parameters bound as text
 // (date-times as timestamps), read whole.
 long rawRead(RawConnection& c, const engine::Query& q) {

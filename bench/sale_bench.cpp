@@ -153,22 +153,6 @@ bool seedSales(long count, const DateTime& at) {
     return true;
 }
 
-long fetchAll(RawStatement& st) {
-    long n = 0;
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(st.handle(), &columns);
-    char buf[512];
-    while (SQLFetch(st.handle()) == SQL_SUCCESS) {
-        for (SQLSMALLINT i = 1; i <= columns; ++i) {
-            SQLLEN ind = 0;
-            SQLGetData(st.handle(), SQLUSMALLINT(i), SQL_C_CHAR, buf, sizeof buf, &ind);
-        }
-        ++n;
-    }
-    SQLCloseCursor(st.handle());
-    return n;
-}
-
 bool benchDaySales(long rows) {
     const DateTime day(Date{2024, 6, 2}, Time{11, 30, 0});
     if (!seedSales(rows, day)) return false;

@@ -61,22 +61,6 @@ std::string plainSelect(const std::string& condition) {
     return sql;
 }
 
-long fetchAll(RawStatement& st) {
-    long n = 0;
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(st.handle(), &columns);
-    char buf[512];
-    while (SQLFetch(st.handle()) == SQL_SUCCESS) {
-        for (SQLSMALLINT i = 1; i <= columns; ++i) {
-            SQLLEN ind = 0;
-            SQLGetData(st.handle(), SQLUSMALLINT(i), SQL_C_CHAR, buf, sizeof buf, &ind);
-        }
-        ++n;
-    }
-    SQLCloseCursor(st.handle());
-    return n;
-}
-
 void search(win_kccx& w, const QString& number, const QString& how, const QString& from, const QString& to) {
     w.findChild<QLineEdit*>("numberField")->setText(number);
     auto* fs = w.findChild<QComboBox*>("matchList");

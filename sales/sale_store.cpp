@@ -1,5 +1,6 @@
 #include "sales/sale_store.h"
 
+#include "runtime/db/read_rows.h"
 #include "admin/audit.h"
 #include "model/sale_state.h"
 #include "model/price.h"
@@ -14,21 +15,6 @@ DbStatus failed(Transaction& tx) { return DbStatus::failed(tx.lastError()); }
 NDecimal decimalOf(const std::optional<std::string>& text) { return text ? Decimal::parse(*text) : NDecimal(); }
 Value valueOf(const NDecimal& d) { return d ? Value(*d) : Value(); }
 
-// Reads every row of a query, each as its columns' texts.
-using Rows = std::vector<std::vector<std::optional<std::string>>>;
-DbStatus readRows(Transaction& tx, const std::string& sql, const std::vector<ColumnType>& types,
-                  const std::vector<Value>& params, Rows& rows) {
-    rows.clear();
-    Statement* st = tx.cached(sql);
-    if (!st || st->execute(types, params) < 0) return failed(tx);
-    const int columns = st->columnCount();
-    while (st->fetch()) {
-        rows.emplace_back();
-        for (int c = 1; c <= columns; ++c) rows.back().push_back(st->text(c));
-    }
-    st->closeCursor();
-    return tx.sqlcode() < 0 ? failed(tx) : DbStatus::done();
-}
 
 // An UPDATE expected to change exactly one row: `changed` tells whether it did.
 DbStatus updateOne(Transaction& tx, const std::string& sql, const std::vector<ColumnType>& types,

@@ -13,20 +13,20 @@
 namespace vandra::admin {
 
 win_restore::win_restore()
-    : ui::WorkWindow(QStringLiteral("win_restore"), QStringLiteral("恢复备份"), 1700, 1160) {
+    : ui::WorkWindow(QStringLiteral("win_restore"), QStringLiteral("恢复备份"), 2000, 1260) {
     label(QStringLiteral("folderLabel"), QStringLiteral("备份文件夹："), 40, 50, 330);
-    folderField = field(QStringLiteral("folderField"), 380, 40, 960);
-    command(QStringLiteral("saveFolderButton"), QStringLiteral("保存文件夹"), 1370, 36, 290, 92, &win_restore::onSaveFolder);
+    folderField = field(QStringLiteral("folderField"), 380, 40, 1260);
+    command(QStringLiteral("saveFolderButton"), QStringLiteral("保存文件夹"), 1670, 36, 290, 92, &win_restore::onSaveFolder);
     label(QStringLiteral("backupsLabel"), QStringLiteral("备份（最新的在前）："), 40, 170, 700);
     backupList = add<QListWidget>(40, 240, 760, 720);
     backupList->setObjectName(QStringLiteral("backupList"));
     backupList->setAccessibleName(QStringLiteral("备份"));
-    contentsText = label(QStringLiteral("contentsText"), QString(), 840, 240, 820, 480);
+    contentsText = label(QStringLiteral("contentsText"), QString(), 840, 240, 1120, 480);
     contentsText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     contentsText->setWordWrap(true);
-    command(QStringLiteral("restoreButton"), QStringLiteral("恢复所选备份"), 840, 860, 440, 100, &win_restore::onRestore);
-    command(QStringLiteral("closeButton"), QStringLiteral("关闭"), 1320, 860, 340, 100, &win_restore::onClose);
-    statusLine(40, 1020, 1620);
+    command(QStringLiteral("restoreButton"), QStringLiteral("恢复所选备份"), 1140, 860, 440, 100, &win_restore::onRestore);
+    command(QStringLiteral("closeButton"), QStringLiteral("关闭"), 1620, 860, 340, 100, &win_restore::onClose);
+    statusLine(40, 1020, 1920);
     connect(backupList, &QListWidget::currentRowChanged, this, [this] { onBackupChosen(); });
 }
 

@@ -99,7 +99,8 @@ private slots:
         app.create();
         QVERIFY(app.open({}));
         QVERIFY(dialogs->loginPrompts.empty());
-        QCOMPARE(child<QLabel>(ui::ref<win_main>().get(), "st_status")->text(), QString());
+        // No operator in the status line (the day's backup may be there).
+        QVERIFY(!child<QLabel>(ui::ref<win_main>().get(), "st_status")->text().contains(QStringLiteral("操作员")));
         ui::ref<win_main>().get()->close();
         app.destroy();
     }
