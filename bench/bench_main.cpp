@@ -1,7 +1,8 @@
 // Measures the program's import, reception save, fetch, whole-column replace
 // with compute, grid save, grid memory, the shown grid, stock search and export, a sale and the
 // day's sales, each beside a
-// baseline doing the same work with no layer of ours, in the same run.
+// baseline doing the same work with no layer of ours, in the same run; on
+// PostgreSQL then the round trips of each operator action beside a target.
 // Usage: vandra_bench [rows...] (100000). With several sizes each runs on a
 // fresh database, and the per-row cost of every workload at each later size
 // is printed divided by that at the first.
@@ -21,6 +22,7 @@
 #include "model/definitions.h"
 #include "bench/raw_odbc.h"
 #include "bench/report_bench.h"
+#include "bench/rt_bench.h"
 #include "bench/sale_bench.h"
 #include "bench/sample_file.h"
 #include "bench/stock_bench.h"
@@ -240,7 +242,8 @@ bool runAt(long rows) {
                 "memory", gridBytes / 1e6, text / 1e6, double(gridBytes) / double(text), residentGrowth / 1e6);
     record("memory", rows, double(gridBytes), double(text));
     grid.reset();
-    return benchFluidGrid(rows) && benchStock(rows) && benchSales(rows) && benchReports(rows) && benchBackup(rows);
+    return benchFluidGrid(rows) && benchStock(rows) && benchSales(rows) && benchReports(rows) && benchBackup(rows) &&
+           benchRoundTrips();
 }
 
 }  // namespace

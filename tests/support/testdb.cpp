@@ -1,6 +1,9 @@
 #include "tests/support/testdb.h"
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <odbcinst.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,10 +53,10 @@ void sqliteIni() {
              "Timeout=2000\nJournalMode=WAL\nSyncPragma=" + env("VANDRA_SQLITE_SYNC", "NORMAL") + "\n");
 }
 
-void postgresIni() {
-    writeIni("[ormul]\nDriver=PostgreSQL Unicode\n" + std::string("Servername=") +
-             env("VANDRA_PG_HOST", "/tmp") + "\nPort=" + env("VANDRA_PG_PORT", "5432") +
-             "\nDatabase=" + pgDatabase() + "\n");
+void postgresIni(const std::string& host = env("VANDRA_PG_HOST", "/tmp"), const char* file = "odbc.ini") {
+    writeIni("[ormul]\nDriver=PostgreSQL Unicode\nServername=" + host + "\nPort=" + env("VANDRA_PG_PORT", "5432") +
+                 "\nDatabase=" + pgDatabase() + "\n",
+             file);
 }
 
 // Runs one statement on the maintenance database of the cluster.
@@ -183,6 +186,16 @@ void pointOrmulNowhere() {
     sqlca().disconnect();
     // A file of its own: the driver manager caches what it read from the other one.
     writeIni("[other]\nDriver=SQLite3\nDatabase=" + workDir() + "/other.db\n", "odbc-without-ormul.ini");
+}
+
+void routeOrmulThrough(const std::string& hostDir) {
+    sqlca().disconnect();
+    postgresIni(hostDir, "odbc-routed.ini");
+#ifndef _WIN32
+    // The driver manager keeps what it read of the data sources; a write
+    // through its own call (of the same value) makes it read them again.
+    SQLWritePrivateProfileString("ormul", "Servername", hostDir.c_str(), "odbc.ini");
+#endif
 }
 
 namespace {

@@ -58,6 +58,10 @@ std::string workDir();
 // Defines `ormul` as a data source that does not exist (for connect failures).
 void pointOrmulNowhere();
 
+// Points `ormul` (PostgreSQL only) at the same database through the server
+// socket in `hostDir` (a relay in front of the cluster's own). Disconnects sqlca.
+void routeOrmulThrough(const std::string& hostDir);
+
 // Stops or starts the PostgreSQL server the tests use (the cluster test.sh
 // started, its data under VANDRA_PG_HOST): an outage as the operator meets
 // it. True when pg_ctl did it.
