@@ -1,9 +1,9 @@
 #include "model/schema.h"
 
 #include <chrono>
+#include <set>
 #include <thread>
 
-#include "runtime/db/catalog.h"
 #include "runtime/db/unit_of_work.h"
 
 namespace vandra::model {
@@ -33,20 +33,19 @@ DbStatus createTable(Transaction& tx, const Table& t) {
     return s;
 }
 
-DbStatus indexExists(Transaction& tx, const std::string& name, bool& exists) {
-    Statement* st = tx.cached(tx.dialect().indexExistsQuery());
-    if (!st || st->execute({ColumnType::Text}, {Value(name)}) < 0) return DbStatus::failed(tx.lastError());
-    exists = st->fetch();
+// The names of the tables and indexes the database holds, in one query.
+DbStatus existingNames(Transaction& tx, std::set<std::string>& names) {
+    Statement* st = tx.cached(tx.dialect().schemaNamesQuery());
+    if (!st || st->execute() < 0) return DbStatus::failed(tx.lastError());
+    while (st->fetch()) names.insert(st->text(1).value_or(""));
     st->closeCursor();
     return tx.sqlcode() < 0 ? DbStatus::failed(tx.lastError()) : DbStatus::done();
 }
 
 // Asked first, so a start on a database that has the index takes no lock
 // on the table (making an index waits for the other workstations' writes).
-DbStatus createMissingIndex(Transaction& tx, const CaseBlindIndex& index) {
-    bool exists = false;
-    DbStatus s = indexExists(tx, index.name, exists);
-    if (!s.ok() || exists) return s;
+DbStatus createMissingIndex(Transaction& tx, const CaseBlindIndex& index, const std::set<std::string>& existing) {
+    if (existing.count(index.name)) return DbStatus::done();
     std::vector<std::string> parts = index.leading;
     parts.push_back(tx.dialect().caseBlind(index.column));
     return run(tx, "CREATE INDEX IF NOT EXISTS " + index.name + " ON " + index.table + " (" + joined(parts) + ")");
@@ -64,13 +63,9 @@ const ExtraIndex kExtraIndexes[] = {{"xsd_xssj", "xsd", "xssj", ColumnType::Date
 
 // Made where missing, in a database made by an earlier version too; an
 // existing index is left as it is (asked first, as below).
-DbStatus createMissingIndexes(Transaction& tx) {
+DbStatus createMissingIndexes(Transaction& tx, const std::set<std::string>& existing) {
     for (const ExtraIndex& i : kExtraIndexes) {
-        bool exists = false;
-        if (const DbStatus s = indexExists(tx, i.name, exists); !s.ok() || exists) {
-            if (!s.ok()) return s;
-            continue;
-        }
+        if (existing.count(i.name)) continue;
         const DbStatus s = run(tx, std::string("CREATE INDEX IF NOT EXISTS ") + i.name + " ON " + i.table + " (" +
                                        tx.dialect().comparable(i.column, i.type) + ")");
         if (!s.ok()) return s;
@@ -78,21 +73,20 @@ DbStatus createMissingIndexes(Transaction& tx) {
     return DbStatus::done();
 }
 
-// One attempt: every missing table and index in one unit of work.
+// One attempt: every missing table and index in one unit of work, after
+// one look at what the database holds.
 DbStatus createMissingOnce(Transaction& tx) {
     UnitOfWork unit(tx, "建立数据表");
     if (!unit.begun()) return unit.claim().refusal();
+    std::set<std::string> existing;
+    if (const DbStatus s = existingNames(tx, existing); !s.ok()) return s;
     for (const auto* list : {&tables(), &ownTables()})
-        for (const auto& t : *list) {
-            bool exists = false;
-            DbStatus s = tableExists(tx, t.name, exists);
-            if (s.ok() && !exists) s = createTable(tx, t);
-            if (!s.ok()) return s;  // the unit rolls back
-        }
-    const DbStatus s = createMissingIndexes(tx);
-    if (!s.ok()) return s;
+        for (const auto& t : *list)
+            if (!existing.count(t.name))
+                if (const DbStatus s = createTable(tx, t); !s.ok()) return s;  // the unit rolls back
+    if (const DbStatus s = createMissingIndexes(tx, existing); !s.ok()) return s;
     for (const auto& index : caseBlindIndexes())
-        if (const DbStatus s2 = createMissingIndex(tx, index); !s2.ok()) return s2;
+        if (const DbStatus s = createMissingIndex(tx, index, existing); !s.ok()) return s;
     return unit.commit();
 }
 

@@ -86,8 +86,8 @@ public:
     BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const override {
         return {column + " LIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
     }
-    std::string indexExistsQuery() const override {
-        return "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?";
+    std::string schemaNamesQuery() const override {
+        return "SELECT name FROM sqlite_master WHERE type IN ('table', 'index')";
     }
     // Without statistics the planner takes every table for a large one.
     std::vector<std::string> planStatements(const std::string& query) const override {
@@ -201,8 +201,10 @@ public:
     BoundCondition containsIgnoringCase(const std::string& column, const std::string& text) const override {
         return {column + " ILIKE ?" + likeEscape(), {ColumnType::Text}, {"%" + likeLiteral(text) + "%"}};
     }
-    std::string indexExistsQuery() const override {
-        return "SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = CAST(? AS name)";
+    // Partitioned tables and indexes ('p', 'I') count too: their names are taken.
+    std::string schemaNamesQuery() const override {
+        return "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+               "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p', 'i', 'I')";
     }
     // A table of a few rows is read whole however it is searched: with
     // sequential scans made dear (for the transaction only) the plan is the

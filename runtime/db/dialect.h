@@ -127,9 +127,10 @@ public:
     BoundCondition equalsIgnoringCase(const std::string& column, const std::string& text) const {
         return {caseBlind(column) + " = " + caseBlind("?"), {ColumnType::Text}, {Value(text)}};
     }
-    // A query with one parameter, an index name, that yields a row when the
-    // connection's schema holds an index of that name.
-    virtual std::string indexExistsQuery() const = 0;
+    // A query without parameters whose rows name the tables and indexes of
+    // the connection's schema, one a row: what a start asks once, instead of
+    // one question per table and index.
+    virtual std::string schemaNamesQuery() const = 0;
 
     // The character that makes the next character of a LIKE pattern literal.
     // Not a quote; the backslash by default, which a database whose string
