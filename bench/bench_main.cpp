@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "admin/audit.h"
 #include "admin/password.h"
@@ -255,6 +256,9 @@ int main(int argc, char** argv) {
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes.push_back(100000);
+    // VANDRA_BENCH_ONLY=round-trips counts the round trips alone (on PostgreSQL).
+    if (const char* only = std::getenv("VANDRA_BENCH_ONLY"); only && std::string(only) == "round-trips")
+        return benchRoundTrips() ? 0 : 1;
     for (long rows : sizes)
         if (rows <= 0 || !runAt(rows)) return 1;
     for (size_t i = 1; i < sizes.size(); ++i) reportScaling(sizes[0], sizes[i]);
