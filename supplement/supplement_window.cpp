@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QTime>
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "admin/audit.h"
@@ -17,6 +19,7 @@
 #include "runtime/db/file_guard.h"
 #include "runtime/db/transaction.h"
 #include "runtime/db/unit_of_work.h"
+#include "runtime/engine/fetch_together.h"
 #include "runtime/ui/claimed_work.h"
 #include "runtime/ui/data_grid.h"
 #include "runtime/ui/dialogs.h"
@@ -83,30 +86,43 @@ QString soldPart(const std::vector<std::string>& sold) {
 
 }  // namespace
 
+// Reads the window's code tables and its grid's drop-down tables in one query:
+// the lists fill from them, and the grid keeps their rows for every fetch
+// while the window is open. A table that cannot be read leaves its own lists
+// empty, with a notice.
 void SupplementWindow::fillLists(const std::vector<CodeListFill>& tables) {
-    QStringList failures;
-    {
-        ConnectionClaim claim(sqlca(), "读取代码表");
-        if (!claim.held()) failures << QString::fromStdString(messages::busyText(claim.heldBy()));
-        engine::DataStore store;
-        for (const CodeListFill& table : tables) {
-            if (!claim.held()) break;
-            UnitOfWork unit(claim);  // a failed read ends with its own unit and spoils no other
-            store.setDataObject(table.definition);
-            store.settransobject(sqlca());
-            if (store.retrieve() < 0) {
-                failures << failureText(store);
-                continue;
-            }
-            unit.commit();
-            const long czyhs = store.rowcount();
-            for (long xhbl = 1; xhbl <= czyhs; ++xhbl)
-                for (const auto& [column, ddlb] : table.lists)
-                    ddlb->additem(QString::fromStdString(store.getitemstring(xhbl, column).value_or("")));
-        }
-    }
+    engine::DataView& grid = dw_1->view();
+    std::vector<std::string> names = grid.dropDownDefinitions();
+    for (const CodeListFill& table : tables)
+        if (std::find(names.begin(), names.end(), table.definition) == names.end()) names.push_back(table.definition);
+    std::vector<const engine::Definition*> defs;
+    for (const std::string& name : names) defs.push_back(&engine::definition(name));
+    std::vector<engine::RowBatch> batches;
+    ui::runClaimed(this, "读取代码表", [&](ConnectionClaim& claim, ui::Failure& failure) {
+        UnitOfWork unit(claim);
+        if (engine::fetchTogether(sqlca(), defs, batches)) return unit.commit(), true;
+        failure = ui::Failure::of(QString::fromStdString(messages::statementFailedText()), sqlca().lastError());
+        return false;
+    });
     dw_1->settransobject(sqlca());
-    if (!failures.isEmpty()) notice(failures.join(QLatin1Char('\n')));
+    if (batches.size() != names.size()) return;  // the connection was busy
+    std::map<std::string, std::unique_ptr<engine::DataStore>> ownLists;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (grid.dropDownRows(names[i])) {
+            grid.keepDropDownRows(names[i], std::move(batches[i]));
+            continue;
+        }
+        auto store = std::make_unique<engine::DataStore>(names[i]);
+        store->takeRows(std::move(batches[i]));
+        ownLists[names[i]] = std::move(store);
+    }
+    for (const CodeListFill& table : tables) {
+        const engine::DataView* rows = ownLists.count(table.definition) ? ownLists[table.definition].get()
+                                                                          : grid.dropDownRows(table.definition);
+        for (long row = 1; row <= rows->rowcount(); ++row)
+            for (const auto& [column, ddlb] : table.lists)
+                ddlb->additem(QString::fromStdString(rows->getitemstring(row, column).value_or("")));
+    }
 }
 
 void SupplementWindow::fetchDateRange(uo_comctl_datetime* from, uo_comctl_datetime* to) {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "runtime/db/unit_of_work.h"
 #include "runtime/engine/fetch.h"
+#include "runtime/engine/fetch_together.h"
 #include "runtime/engine/import.h"
 #include "runtime/engine/rowstore.h"
 #include "runtime/engine/save.h"
@@ -25,6 +27,7 @@ struct DataView::Impl {
     WorkProgress progress;
     std::vector<DataViewListener*> listeners;
     std::map<std::string, std::unique_ptr<DataView>> children;
+    std::set<std::string> keptChildren;  // given their rows by the window: not read again
 
     // The column a script names: a loop over the rows names the same column
     // on every call, so the last name looked up is remembered.
@@ -89,6 +92,7 @@ void DataView::Impl::resetRows(RowBatch fresh) {
 // One data store per drop-down child definition, filled when this view is retrieved.
 void DataView::Impl::makeChildren() {
     children.clear();
+    keptChildren.clear();
     for (const auto& c : def->display) {
         if (c.style != EditStyle::DropDown || c.dropDefinition == def->name || children.count(c.dropDefinition))
             continue;
@@ -97,11 +101,20 @@ void DataView::Impl::makeChildren() {
     }
 }
 
+// The children not kept, read in one query; a failure leaves their lists
+// empty, the rows themselves are read.
 void DataView::Impl::retrieveChildren() {
+    std::vector<DataView*> read;
+    std::vector<const Definition*> defs;
     for (auto& [name, child] : children) {
+        if (keptChildren.count(name)) continue;
         child->settransobject(*tx);
-        child->retrieve();  // a failure leaves its list empty; the rows themselves are read
+        read.push_back(child.get());
+        defs.push_back(&child->def());
     }
+    std::vector<RowBatch> batches;
+    fetchTogether(*tx, defs, batches);
+    for (size_t i = 0; i < read.size(); ++i) read[i]->d->resetRows(std::move(batches[i]));
 }
 
 DataView::DataView() : d(std::make_unique<Impl>()) {}
@@ -189,6 +202,8 @@ long DataView::Impl::fetchAll(const Query& query) {
 long DataView::rowcount() const { return long(d->rows.size()); }
 
 void DataView::reset() { d->resetRows({}); }
+
+void DataView::takeRows(RowBatch rows) { d->resetRows(std::move(rows)); }
 
 Value DataView::item(long row, ColumnIndex column) const {
     if (!d->validRow(row) || !d->validColumn(column.index)) return {};
@@ -419,6 +434,19 @@ Value DataView::total(size_t index) const {
 }
 
 const Problem& DataView::lastProblem() const { return d->error; }
+
+std::vector<std::string> DataView::dropDownDefinitions() const {
+    std::vector<std::string> names;
+    for (const auto& [name, child] : d->children) names.push_back(name);
+    return names;
+}
+
+void DataView::keepDropDownRows(const std::string& definitionName, RowBatch rows) {
+    auto it = d->children.find(definitionName);
+    if (it == d->children.end()) return;
+    it->second->d->resetRows(std::move(rows));
+    d->keptChildren.insert(definitionName);
+}
 
 const DataView* DataView::dropDownRows(const std::string& definitionName) const {
     auto it = d->children.find(definitionName);

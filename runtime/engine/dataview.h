@@ -13,6 +13,7 @@
 #include "runtime/engine/definition.h"
 #include "runtime/engine/problem.h"
 #include "runtime/engine/query.h"
+#include "runtime/engine/rowstore.h"
 #include "runtime/engine/progress.h"
 
 namespace vandra::engine {
@@ -54,6 +55,9 @@ public:
     long retrieveQuery(const Query& query);
     long rowcount() const;
     void reset();  // drops every row
+    // Replaces the rows by rows read elsewhere for this definition, sorted, as
+    // a retrieve would.
+    void takeRows(RowBatch rows);
 
     // Typed reads; rows from 1, columns by name or by ColumnIndex. Null for a
     // null value, a wrong row or an unknown column.
@@ -143,8 +147,14 @@ public:
     const Problem& lastProblem() const;
 
     // Rows of the child definition of a drop-down column, read through the
-    // transaction whenever this view is retrieved; null when not a child.
+    // transaction whenever this view is retrieved (all children in one
+    // query) unless kept; null when not a child.
     const DataView* dropDownRows(const std::string& definitionName) const;
+    // The child definitions of the drop-down columns.
+    std::vector<std::string> dropDownDefinitions() const;
+    // Gives a drop-down child the rows a window read for its own lists; they
+    // stay until the definition changes, and a retrieve does not read them again.
+    void keepDropDownRows(const std::string& definitionName, RowBatch rows);
 
     void addListener(DataViewListener* listener);
     void removeListener(DataViewListener* listener);

@@ -53,9 +53,15 @@ void sqliteIni() {
              "Timeout=2000\nJournalMode=WAL\nSyncPragma=" + env("VANDRA_SQLITE_SYNC", "NORMAL") + "\n");
 }
 
+// The driver settings every PostgreSQL data source of ours carries, as the
+// README and the launcher write them: statements go to the server with their
+// parameters in them (one round trip each, where a server-side prepare costs a
+// parse, an execute and a deallocation).
+const char* const kPostgresDriverSettings = "UseServerSidePrepare=0\n";
+
 void postgresIni(const std::string& host = env("VANDRA_PG_HOST", "/tmp"), const char* file = "odbc.ini") {
     writeIni("[ormul]\nDriver=PostgreSQL Unicode\nServername=" + host + "\nPort=" + env("VANDRA_PG_PORT", "5432") +
-                 "\nDatabase=" + pgDatabase() + "\n",
+                 "\nDatabase=" + pgDatabase() + "\n" + kPostgresDriverSettings,
              file);
 }
 
