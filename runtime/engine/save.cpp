@@ -1,6 +1,7 @@
 #include "runtime/engine/save.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -59,27 +60,34 @@ public:
     // Where the dialect batches, the updates that keep their key go first, in batches of
     // rows with the same changed columns; then, one statement per row in row
     // order, the updates that change a key (so keys that swap or chain never
-    // meet inside one statement) and the inserts. Batched rows neither take
-    // nor give up a key, so they do not depend on the order of the others.
+    // meet inside one statement); then the inserts, in batches of rows with the
+    // same columns. Batched updates neither take nor give up a key, and every
+    // key an update gives up is free before the inserts. Elsewhere every row
+    // has its own statement, in row order.
     bool sendAll() {
-        std::map<uint64_t, std::vector<size_t>> batches;  // by changed columns
+        std::map<uint64_t, std::vector<size_t>> updates, inserts;  // by changed columns
         std::vector<size_t> single;
+        const bool batching = tx_.dialect().batchesUpdates();
         for (size_t r = 0; r < rows_.size(); ++r) {
             const uint64_t columns = columnsToWrite(r);
             if (!columns) continue;
-            const bool batched = tx_.dialect().batchesUpdates() && !rows_.row(r).appended() && !(columns & keyMask_);
-            if (batched) batches[columns].push_back(r);
+            const bool appended = rows_.row(r).appended();
+            if (batching && appended) inserts[columns].push_back(r);
+            else if (batching && !(columns & keyMask_)) updates[columns].push_back(r);
             else single.push_back(r);
         }
         total_ = long(single.size());
-        for (const auto& [columns, group] : batches) total_ += long(group.size());
-        for (const auto& [columns, group] : batches)
+        for (const auto& [columns, group] : updates) total_ += long(group.size());
+        for (const auto& [columns, group] : inserts) total_ += long(group.size());
+        for (const auto& [columns, group] : updates)
             if (!sendBatches(columns, group)) return false;
         for (size_t r : single) {
             if (!(rows_.row(r).appended() ? insertRow(r, columnsToWrite(r)) : updateRow(r, columnsToWrite(r))))
                 return false;
             if (!advance(1)) return false;
         }
+        for (const auto& [columns, group] : inserts)
+            if (!insertBatches(columns, group)) return false;
         return true;
     }
 
@@ -139,14 +147,17 @@ private:
         return st.get();
     }
 
-    std::string insertSql(uint64_t columns) const {
+    // "INSERT INTO t (a, b) VALUES (?, ?), (?, ?)": `rows` rows of the columns.
+    std::string insertSql(uint64_t columns, size_t rows = 1) const {
         std::string names, marks;
         for (size_t c = 0; c < def_.columns.size(); ++c) {
             if (!(columns & bit(c))) continue;
             names += (names.empty() ? "" : ", ") + def_.columns[c].name;
             marks += marks.empty() ? "?" : ", ?";
         }
-        return "INSERT INTO " + def_.table + " (" + names + ") VALUES (" + marks + ")";
+        std::string sql = "INSERT INTO " + def_.table + " (" + names + ") VALUES ";
+        for (size_t r = 0; r < rows; ++r) sql += (r ? ", (" : "(") + marks + ")";
+        return sql;
     }
 
     void param(size_t c, const uint8_t* cell) {
@@ -219,6 +230,34 @@ private:
         return st.get();
     }
 
+    bool insertBatches(uint64_t columns, const std::vector<size_t>& group) {
+        const size_t perRow = size_t(std::popcount(columns));
+        const size_t size = std::max<size_t>(1, tx_.dialect().rowsPerBatch(perRow));
+        for (size_t first = 0; first < group.size(); first += size) {
+            const std::span<const size_t> batch(group.data() + first, std::min(size, group.size() - first));
+            if (!insertBatch(columns, batch) || !advance(long(batch.size()))) return false;
+        }
+        return true;
+    }
+
+    // One INSERT of many rows. When it fails (a key taken meanwhile), the
+    // driver has undone just that statement: the rows go one at a time, so
+    // the message names the row at fault.
+    bool insertBatch(uint64_t columns, std::span<const size_t> batch) {
+        if (batch.size() == 1) return insertRow(batch.front(), columns);
+        types_.clear();
+        values_.clear();
+        for (size_t r : batch)
+            for (size_t c = 0; c < def_.columns.size(); ++c)
+                if (columns & bit(c)) param(c, rows_.cell(r, int(c)));
+        auto& st = insertBatches_[{columns, batch.size()}];
+        if (!st) st = tx_.prepare(insertSql(columns, batch.size()));
+        if (st->prepared() && st->execute(types_, values_) >= 0) return true;
+        for (size_t r : batch)
+            if (!insertRow(r, columns)) return false;
+        return true;
+    }
+
     bool changedElsewhere(size_t r) {
         error_ = Problem{.kind = Problem::Kind::ChangedElsewhere, .row = long(r + 1), .key = keyOf(def_, rows_, r)};
         return false;
@@ -249,7 +288,7 @@ private:
     const WorkProgress& progress_;
     long done_ = 0, total_ = 0;
     std::map<uint64_t, std::unique_ptr<Statement>> updates_, inserts_;
-    std::map<std::pair<uint64_t, size_t>, std::unique_ptr<Statement>> batches_;
+    std::map<std::pair<uint64_t, size_t>, std::unique_ptr<Statement>> batches_, insertBatches_;
     std::vector<ColumnType> types_;
     std::vector<Value> values_;
 };

@@ -187,3 +187,43 @@ TEST_F(SaveBatchesTest, StatementRefusedInsideABatchNamesItsRow) {
     EXPECT_EQ(stored(), before);
     EXPECT_TRUE(ds.isModified(800));
 }
+
+// New rows go in many to a statement on PostgreSQL: all of them stored as
+// typed, or, when one key was taken meanwhile, the save names that row and
+// stores none of them.
+TEST_F(SaveBatchesTest, NewRowsAreStoredWholeOrTheTakenKeyIsNamed) {
+    auto name = [](int i) { return "品名" + std::to_string(i); };
+    auto storedNames = [&] {
+        std::map<std::string, int> out;
+        auto st = tx.prepare("SELECT pm FROM pmmc");
+        EXPECT_EQ(st->execute(), 0) << tx.sqlerrtext();
+        while (st->fetch()) ++out[*st->text(1)];
+        st->closeCursor();
+        tx.commit();
+        return out;
+    };
+    auto typeRows = [&](DataStore& ds) {
+        ds.settransobject(tx);
+        for (int i = 1; i <= kRows; ++i) ASSERT_EQ(ds.setitem(ds.insertrow(), "pm", text(name(i))), 1);
+    };
+
+    DataStore taken("datawin_pmmc");
+    typeRows(taken);
+    ASSERT_EQ(tx.execute("INSERT INTO pmmc (pm) VALUES (?)", {ColumnType::Text}, {text(name(800))}), 0);
+    ASSERT_EQ(tx.commit(), 0);
+    EXPECT_EQ(taken.update(), -1);
+    EXPECT_EQ(test::errorOf(taken).rfind("第800行", 0), 0u) << test::errorOf(taken);
+    ASSERT_EQ(tx.rollback(), 0);
+    EXPECT_EQ(storedNames(), (std::map<std::string, int>{{name(800), 1}}));
+    EXPECT_TRUE(taken.isModified(1) && taken.isModified(kRows));
+
+    ASSERT_EQ(tx.execute("DELETE FROM pmmc"), 0);
+    ASSERT_EQ(tx.commit(), 0);
+    DataStore fresh("datawin_pmmc");
+    typeRows(fresh);
+    ASSERT_EQ(fresh.update(), 1) << test::errorOf(fresh);
+    ASSERT_EQ(tx.commit(), 0);
+    const auto stored = storedNames();
+    EXPECT_EQ(stored.size(), size_t(kRows));
+    for (int i = 1; i <= kRows; ++i) EXPECT_EQ(stored.count(name(i)), 1u) << i;
+}
