@@ -1,6 +1,8 @@
 #include "stock/stocktake_store.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 
 #include "admin/audit.h"
 
@@ -78,41 +80,6 @@ void resolve(const std::vector<Candidate>& found, const std::string& scanned, Sc
     }
 }
 
-// Whether the count has a scan of this number before: of the item's own
-// number when it is an item's, else of the number in any case.
-DbStatus scannedBefore(Transaction& tx, const Decimal& pdh, const std::string& zsh, bool isItem, bool& repeated) {
-    const BoundCondition same = tx.dialect().equalsIgnoringCase("zsh", zsh);
-    Rows rows;
-    const DbStatus s = allRows(tx, "SELECT zsh FROM pdmx WHERE pdh = ? AND " + same.sql, {D, T},
-                               {Value(pdh), same.params[0]}, 1, rows);
-    repeated = std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return !isItem || row[0] == zsh; });
-    return s;
-}
-
-ScanResult classify(bool repeated, const std::vector<Candidate>& found, const std::string& zsh, std::string& tables) {
-    bool inGj = false, inXql = false, unsold = false;
-    for (const auto& c : found) {
-        if (c.zsh != zsh) continue;
-        (c.table == "gj" ? inGj : inXql) = true;
-        unsold = c.unsold;
-    }
-    tables = inGj && inXql ? "gj,xql" : inGj ? "gj" : inXql ? "xql" : "";
-    if (repeated) return ScanResult::Repeated;
-    if (inGj && inXql) return ScanResult::BothTables;
-    if (!inGj && !inXql) return ScanResult::Unknown;
-    return unsold ? ScanResult::InStock : ScanResult::Sold;
-}
-
-// The number after the highest of a numeric column's values (1 when there is none).
-DbStatus nextNumber(Transaction& tx, const std::string& sql, const std::vector<Value>& params, Decimal& next) {
-    std::optional<std::string> last;
-    bool found = false;
-    std::vector<ColumnType> types(params.size(), D);
-    const DbStatus s = firstValue(tx, sql, types, params, last, found);
-    next = (last ? Decimal::parse(*last).value_or(0) : Decimal(0)).round(0) + Decimal(1);
-    return s;
-}
-
 // Holds the counts meeting `condition` (with `params`) for the rest of the
 // unit of work, and gives the newest of them. Where the database locks rows,
 // they are read and locked at once. Where it locks the whole database at its
@@ -167,6 +134,94 @@ std::vector<std::pair<std::string, std::string>> tablesOf(Scope scope) {
     return out;
 }
 
+// Holds count `pdh` while it is open, for the rest of the unit of work. Where
+// the database locks rows, the row is read and locked; where it locks the
+// whole database at its first write, a write that changes nothing takes that
+// lock (a read first would leave the scan's write to follow, which such a
+// database refuses at once when another workstation committed in between).
+// Either way it gives a row, or a row count, only while the count is open.
+BoundCondition holdOpenCount(const Dialect& dialect, const Decimal& pdh) {
+    const std::string lock = dialect.lockRowsClause();
+    const std::string where = "pdh = ? AND jssj IS NULL";
+    if (lock.empty()) return {"UPDATE pdb SET jssj = jssj WHERE " + where, {D}, {Value(pdh)}};
+    return {"SELECT pdh FROM pdb WHERE " + where + lock, {D}, {Value(pdh)}};
+}
+
+// A statement with its parameters bound in the order of its markers.
+struct BoundStatement {
+    std::string sql;
+    std::vector<ColumnType> types;
+    std::vector<Value> params;
+};
+
+// Replaces each marker (":s") of `text` by "?" with its value.
+BoundStatement bindMarkers(const std::string& text, const std::vector<std::pair<std::string, BoundCondition>>& markers) {
+    BoundStatement out;
+    for (size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [marker, value] : markers) {
+            if (text.compare(i, marker.size(), marker) != 0) continue;
+            out.sql += value.sql;
+            out.types.insert(out.types.end(), value.types.begin(), value.types.end());
+            out.params.insert(out.params.end(), value.params.begin(), value.params.end());
+            i += marker.size();
+            replaced = true;
+            break;
+        }
+        if (!replaced) out.sql += text[i++];
+    }
+    return out;
+}
+
+// The scan classified and stored in one statement, returning the stored
+// row; nothing is stored while the count is closed, or when several stored
+// numbers differ from the scanned one only in case (none exactly as
+// scanned). The candidates are the items whose number equals the scanned
+// one but for case; the number stored is the scanned one when an item has
+// it exactly, else the one candidate number. A repeat is an earlier scan in
+// the count of the item's own number, or, for an unknown number, of the
+// number in either case. Result codes as ScanResult.
+BoundStatement storeScanSql(const Dialect& d, const Decimal& pdh, const std::string& scanned) {
+    const std::string text =
+        "WITH cand AS (SELECT 'gj' AS t, zsh, sc FROM gj WHERE " + d.caseBlind("zsh") + " = " + d.caseBlind(":s") +
+        " UNION ALL SELECT 'xql' AS t, zsh, sc FROM xql WHERE " + d.caseBlind("zsh") + " = " + d.caseBlind(":s") +
+        "), pick AS (SELECT CASE WHEN EXISTS (SELECT 1 FROM cand WHERE zsh = :s) THEN :s"
+        " WHEN (SELECT COUNT(DISTINCT zsh) FROM cand) = 1 THEN (SELECT MIN(zsh) FROM cand) ELSE :s END AS zsh,"
+        " (EXISTS (SELECT 1 FROM cand WHERE zsh = :s) OR (SELECT COUNT(DISTINCT zsh) FROM cand) <= 1) AS known),"
+        " seen AS (SELECT pick.zsh AS zsh,"
+        " EXISTS (SELECT 1 FROM cand WHERE cand.zsh = pick.zsh AND cand.t = 'gj') AS ingj,"
+        " EXISTS (SELECT 1 FROM cand WHERE cand.zsh = pick.zsh AND cand.t = 'xql') AS inxql,"
+        " EXISTS (SELECT 1 FROM cand WHERE cand.zsh = pick.zsh AND :unsold) AS unsold,"
+        " EXISTS (SELECT 1 FROM pdmx WHERE pdmx.pdh = :pdh AND " + d.caseBlind("pdmx.zsh") + " = " +
+        d.caseBlind("pick.zsh") +
+        " AND (pdmx.zsh = pick.zsh OR NOT EXISTS (SELECT 1 FROM cand WHERE cand.zsh = pick.zsh))) AS repeated"
+        " FROM pick WHERE pick.known)"
+        " INSERT INTO pdmx (pdh, xh, zsh, jg, bm, smsj)"
+        " SELECT :pdh, COALESCE((SELECT MAX(xh) FROM pdmx WHERE pdh = :pdh), 0) + 1, zsh,"
+        " CASE WHEN repeated THEN '4' WHEN ingj AND inxql THEN '5' WHEN NOT ingj AND NOT inxql THEN '3'"
+        " WHEN unsold THEN '1' ELSE '2' END,"
+        " CASE WHEN ingj AND inxql THEN 'gj,xql' WHEN ingj THEN 'gj' WHEN inxql THEN 'xql' END, :now"
+        " FROM seen WHERE EXISTS (SELECT 1 FROM pdb WHERE pdb.pdh = :pdh AND pdb.jssj IS NULL)"
+        " RETURNING xh, zsh, jg, bm, smsj";
+    return bindMarkers(text, {{":unsold", model::unsoldCondition("cand")},
+                              {":pdh", {"?", {D}, {Value(pdh)}}},
+                              {":now", {"?", {DT}, {Value(DateTime::now())}}},
+                              {":s", {"?", {T}, {Value(scanned)}}}});
+}
+
+// The stored row the statement returned, into the scan.
+DbStatus readStoredScan(Transaction& tx, Statement& st, Scan& scan) {
+    const auto xh = st.text(1), zsh = st.text(2), jg = st.text(3), bm = st.text(4), smsj = st.text(5);
+    if (tx.sqlcode() < 0) return failed(tx);
+    st.closeCursor();
+    scan.xh = xh ? Decimal::parse(*xh).value_or(0) : Decimal(0);
+    scan.zsh = zsh.value_or("");
+    scan.result = ScanResult(jg ? std::atoi(jg->c_str()) : int(ScanResult::Unknown));
+    scan.tables = bm.value_or("");
+    scan.scannedAt = smsj ? DateTime::parse(*smsj).value_or(DateTime::now()) : DateTime::now();
+    return DbStatus::done();
+}
+
 }  // namespace
 
 const char* scopeName(Scope scope) {
@@ -211,28 +266,41 @@ DbStatus joinOrBeginCount(Transaction& tx, Decimal& pdh) {
 
 DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& scanned, Scan& scan) {
     scan = Scan{};
-    std::optional<Decimal> open;
+    const BoundStatement store = storeScanSql(tx.dialect(), pdh, scanned);
+    const bool together = tx.dialect().sendsStatementsTogether();
+    const BoundCondition hold = holdOpenCount(tx.dialect(), pdh);
+    std::unique_ptr<Statement> st;
+    bool open = false;
+    if (together) {
+        st = tx.prepare(hold.sql + "; " + store.sql);
+        std::vector<ColumnType> types = hold.types;
+        std::vector<Value> params = hold.params;
+        types.insert(types.end(), store.types.begin(), store.types.end());
+        params.insert(params.end(), store.params.begin(), store.params.end());
+        if (st->execute(types, params) < 0) return failed(tx);
+        open = st->fetch();  // the held count's row
+        if (tx.sqlcode() < 0) return failed(tx);
+        if (!st->nextResult()) return tx.sqlcode() < 0 ? failed(tx) : DbStatus::failed("盘点扫描没有结果。");
+    } else {
+        Statement* held = tx.cached(hold.sql);
+        if (!held || held->execute(hold.types, hold.params) < 0) return failed(tx);
+        open = tx.dialect().lockRowsClause()[0] ? held->fetch() : held->rowCount() > 0;
+        held->closeCursor();
+        if (tx.sqlcode() < 0) return failed(tx);
+        st = tx.prepare(store.sql);
+        if (st->execute(store.types, store.params) < 0) return failed(tx);
+    }
+    if (!open) return DbStatus::notFound();
+    if (st->fetch()) return readStoredScan(tx, *st, scan);
+    if (tx.sqlcode() < 0) return failed(tx);
+    // Nothing stored with the count open: several numbers differ from the
+    // scanned one only in case.
     std::vector<Candidate> found;
-    bool repeated = false;
-    DbStatus s = holdCounts(tx, "jssj IS NULL AND pdh = ?", {Value(pdh)}, open);
-    if (s.ok() && !open) return DbStatus::notFound();
-    if (s.ok()) s = lookUp(tx, "gj", scanned, found);
+    DbStatus s = lookUp(tx, "gj", scanned, found);
     if (s.ok()) s = lookUp(tx, "xql", scanned, found);
-    if (!s.ok()) return s;
-    resolve(found, scanned, scan);
-    if (!scan.lookalikes.empty()) return s;
-    const bool isItem = std::any_of(found.begin(), found.end(), [&](const auto& c) { return c.zsh == scan.zsh; });
-    s = scannedBefore(tx, pdh, scan.zsh, isItem, repeated);
-    Decimal xh = 1;
-    if (s.ok()) s = nextNumber(tx, "SELECT MAX(xh) FROM pdmx WHERE pdh = ?", {Value(pdh)}, xh);
-    if (!s.ok()) return s;
-    scan.result = classify(repeated, found, scan.zsh, scan.tables);
-    const Value bm = scan.tables.empty() ? Value() : Value(scan.tables);
-    if (tx.execute("INSERT INTO pdmx (pdh, xh, zsh, jg, bm, smsj) VALUES (?, ?, ?, ?, ?, ?)", {D, D, T, T, T, DT},
-                   {Value(pdh), Value(xh), Value(scan.zsh), Value(std::to_string(int(scan.result))), bm,
-                    Value(DateTime::now())}) < 0)
-        return failed(tx);
-    return DbStatus::done();
+    if (s.ok()) resolve(found, scanned, scan);
+    if (s.ok() && scan.lookalikes.empty()) s = DbStatus::failed("盘点扫描没有记下。");
+    return s;
 }
 
 engine::Query missingSoFar(const Dialect& dialect, const Decimal& pdh, Scope scope) {

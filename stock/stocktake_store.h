@@ -45,8 +45,13 @@ struct Scan {
     // only in the case of their letters, none of them exactly as scanned:
     // which item was meant is not known, so nothing is stored.
     std::vector<std::string> lookalikes;
+    // The stored scan row as the database holds it: xh and smsj.
+    Decimal xh = 0;
+    DateTime scannedAt;
 };
-// Looks the certificate number up without regard to the case of A-Z (a
+// One statement (after the one that holds the count) classifies the scan and
+// stores it; where the driver takes several statements at once, both go in
+// one round trip. Looks the certificate number up without regard to the case of A-Z (a
 // number exactly as stored wins over one differing in case) and stores the
 // scan with what it found; an item scanned before in the count, or an
 // unknown number scanned before in either case, is a repeat, however close

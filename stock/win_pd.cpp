@@ -103,6 +103,7 @@ bool win_pd::mayStartNewCount() {
 void win_pd::scan(const std::string& zsh) {
     stock::Scan found;
     const std::optional<Decimal> endedBefore = ended_;
+    const std::optional<Decimal> countBefore = pdh_;
     const bool stored = runClaimed("盘点", [&](ConnectionClaim& claim, ui::Failure& failure) {
         return storeScan(claim, zsh, found, failure);
     });
@@ -117,12 +118,27 @@ void win_pd::scan(const std::string& zsh) {
                       QStringLiteral("”只是字母大小写不同：") + numbers.join(QStringLiteral("、")) +
                       QStringLiteral("。这次扫描没有记下，请按货品上的证书号原样输入。"));
     }
-    runClaimed("读取盘点", [this](ConnectionClaim& claim, ui::Failure& failure) {
+    if (pdh_ == countBefore) showStoredScan(found);
+    else runClaimed("读取盘点", [this](ConnectionClaim& claim, ui::Failure& failure) {
         return showRows(claim, scanGrid, pdh_, failure);
     });
     if (missingShown_) dropFromMissing(found.zsh);
     showLast(found);
     showCounts();
+}
+
+// The stored scan as the last row of the scan list, as the database returned
+// it; a newly joined count's list is read whole instead.
+void win_pd::showStoredScan(const stock::Scan& found) {
+    engine::DataView& rows = scanGrid->view();
+    const long row = rows.insertrow();
+    rows.setitem(row, "pdh", Value(*pdh_));
+    rows.setitem(row, "xh", Value(found.xh));
+    rows.setitem(row, "zsh", Value(found.zsh));
+    rows.setitem(row, "jg", Value(std::to_string(int(found.result))));
+    rows.setitem(row, "bm", found.tables.empty() ? Value() : Value(found.tables));
+    rows.setitem(row, "smsj", Value(found.scannedAt));
+    rows.resetupdate();  // shown as stored, nothing of it left to save
 }
 
 // The scan in a unit of work of its own. The first scan of a count joins the

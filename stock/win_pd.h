@@ -43,6 +43,7 @@ private:
     // False when a count has ended here and the operator does not want a new one.
     bool mayStartNewCount();
     void scan(const std::string& zsh);
+    void showStoredScan(const stock::Scan& found);
     bool storeScan(ConnectionClaim& claim, const std::string& zsh, stock::Scan& scan, ui::Failure& failure);
     bool closeCount(ConnectionClaim& claim, stock::Scope scope, long long& missing, ui::Failure& failure);
     // The count in progress was ended by another workstation: its lists stay on screen.

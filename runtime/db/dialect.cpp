@@ -186,6 +186,7 @@ public:
     }
     bool isDuplicateKey(const DbError& e) const override { return e.sqlstate == "23505"; }
     const char* lockRowsClause() const override { return " FOR UPDATE"; }
+    bool sendsStatementsTogether() const override { return true; }
     // Compiling a query to machine code costs a few hundred milliseconds
     // whenever a search or fetch over many items is planned above the
     // server's threshold; the program's queries are scans and index lookups

@@ -102,6 +102,9 @@ public:
     // locks and serialises writers by one lock on the whole database, which
     // its first write in a transaction takes.
     virtual const char* lockRowsClause() const { return ""; }
+    // The driver takes a text of several statements, separated by ";", in one
+    // go: each runs after the one before, in the same transaction.
+    virtual bool sendsStatementsTogether() const { return false; }
 
     // Whether the database is a file this process opens through the driver
     // (whose locks anything else in the process must not disturb). Otherwise

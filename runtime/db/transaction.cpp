@@ -18,7 +18,9 @@ namespace {
 const char* const kNotConnected = "没有连接数据库";
 
 // A SELECT reads only; anything else may leave changes to commit.
+// A single SELECT (a text of several statements may write).
 bool isQuery(const std::string& sql) {
+    if (sql.find(';') != std::string::npos) return false;
     size_t i = sql.find_first_not_of(" \t\r\n(");
     if (i == std::string::npos) return false;
     std::string word = sql.substr(i, 6);
@@ -126,6 +128,12 @@ int Statement::execute(const std::vector<ColumnType>& types, const std::vector<V
 
 bool Statement::fetch() {
     const SQLRETURN rc = SQLFetch(stmt_);
+    if (rc == SQL_NO_DATA) return false;
+    return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
+}
+
+bool Statement::nextResult() {
+    const SQLRETURN rc = SQLMoreResults(stmt_);
     if (rc == SQL_NO_DATA) return false;
     return tx_.record(rc, SQL_HANDLE_STMT, stmt_) == 0;
 }

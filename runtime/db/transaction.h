@@ -47,6 +47,9 @@ public:
     // Result rows after execute(): fetch() moves to the next row; text() reads
     // a column (1-based) as UTF-8, null as nullopt.
     bool fetch();
+    // Moves to the next result of a text of several statements: false when
+    // there is none (or on an error, then recorded).
+    bool nextResult();
     std::optional<std::string> text(int column);
     int columnCount();  // of the result, 0 when there is none or on error
     void closeCursor();

@@ -98,6 +98,18 @@ private slots:
         // Each scan was committed as it was made: another workstation sees them all.
         QCOMPARE(queried("SELECT zsh FROM pdmx ORDER BY xh"),
                  QStringList({"G1", "G2", "G3", "X2", "NOPE-9", "G1", "BOTH", "X1"}));
+        // The list shows each scan as the database returned it on storing: a
+        // fresh read of the count shows the same rows.
+        engine::DataView& list = dw("scanGrid")->view();
+        auto shown = [&] {
+            QStringList all;
+            for (const char* c : {"pdh", "xh", "zsh", "jg", "bm", "smsj"}) all << column(list, c);
+            return all;
+        };
+        const QStringList added = shown();
+        QCOMPARE(list.retrieve({Value(Decimal(1))}), 8L);
+        QCOMPARE(shown(), added);
+        QCOMPARE(dw("scanGrid")->modifiedCount(), 0L);
 
         // An empty line does nothing; a text too long for a certificate number is refused, not stored.
         scan("");

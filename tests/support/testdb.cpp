@@ -56,12 +56,13 @@ void sqliteIni() {
 // The driver settings every PostgreSQL data source of ours carries, as the
 // README and the launcher write them: statements go to the server with their
 // parameters in them (one round trip each, where a server-side prepare costs a
-// parse, an execute and a deallocation).
+// parse, an execute and a deallocation). VANDRA_PG_DRIVER_SETTINGS replaces
+// them, to run the tests against a data source written before them.
 const char* const kPostgresDriverSettings = "UseServerSidePrepare=0\n";
 
 void postgresIni(const std::string& host = env("VANDRA_PG_HOST", "/tmp"), const char* file = "odbc.ini") {
     writeIni("[ormul]\nDriver=PostgreSQL Unicode\nServername=" + host + "\nPort=" + env("VANDRA_PG_PORT", "5432") +
-                 "\nDatabase=" + pgDatabase() + "\n" + kPostgresDriverSettings,
+                 "\nDatabase=" + pgDatabase() + "\n" + env("VANDRA_PG_DRIVER_SETTINGS", kPostgresDriverSettings),
              file);
 }
 
