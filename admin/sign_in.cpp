@@ -100,12 +100,16 @@ int delayAfterFailures(int failures) {
 
 void setPause(Pause p) { pauseHook() = std::move(p); }
 
-bool signInAtStart(QWidget* parent) {
+bool readOperators(QWidget* parent) {
     long count = 0;
     if (!inUnit(parent, QStringLiteral("不能读取操作员。"), [&](Transaction& tx) { return countOperators(tx, count); }))
         return false;
     session().setOperatorsDefined(count > 0);
-    return count == 0 || signInAs(parent, QStringLiteral("请输入工号和密码。"));
+    return true;
+}
+
+bool signInAtStart(QWidget* parent) {
+    return !session().operatorsDefined() || signInAs(parent, QStringLiteral("请输入工号和密码。"));
 }
 
 bool switchOperator(QWidget* parent) {

@@ -22,9 +22,10 @@ int delayAfterFailures(int failures);
 using Pause = std::function<void(int milliseconds)>;
 void setPause(Pause pause);
 
-// At start-up, once connected: reads whether operators exist and, when
-// they do, asks until one signs in. False when the operator cancels or the
+// At start-up, once connected: reads whether operators exist; false when the
 // database cannot be read (told).
+bool readOperators(QWidget* parent);
+// Then, when they do, asks until one signs in; false when the operator cancels.
 bool signInAtStart(QWidget* parent);
 // 切换操作员: asks for another operator; a cancel keeps the one signed in.
 bool switchOperator(QWidget* parent);

@@ -26,7 +26,9 @@ void application::destroy() {
 
 bool application::open(const std::string& /*commandline: not read*/) {
     Transaction& tx = sqlca();
-    tx.autocommit = false;
+    // The start's reads stand alone, without a transaction to begin and end
+    // around each (one round trip each to a server over the network).
+    tx.autocommit = true;
     tx.dbparm = "ConnectString='DSN=ormul;UID=dba;PWD=73461'";
     tx.connect();
     if (tx.sqlcode() != 0) {
@@ -39,6 +41,12 @@ bool application::open(const std::string& /*commandline: not read*/) {
     if (model::createMissingTables(tx) != 0) {
         ui::notice(nullptr,
                        QStringLiteral("不能建立数据表：\n") + QString::fromStdString(tx.sqlerrtext()));
+        return false;
+    }
+    if (!admin::readOperators(nullptr)) return false;
+    // From here every piece of work is a unit of work that commits or rolls back.
+    if (tx.setAutocommit(false) != 0) {
+        ui::messagebox(nullptr, QStringLiteral("不能连接数据库."), QString::fromStdString(tx.sqlerrtext()));
         return false;
     }
     // Once the shop has operators, someone signs in before any window opens.

@@ -1,5 +1,6 @@
 // Each action as the operator takes it, through the real windows, with the
-// data source routed through a counting relay: the program's start on an
+// data source routed through a counting relay that delays each way of every
+// round trip by 25 ms, counted and timed: the program's start on an
 // existing database, a reception save, the inlaid supplement window opened
 // and a date range fetched, a scanner lookup in the stock search, a scan in
 // an open stock-take and a code-table save of ten rows.
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,17 +35,22 @@ namespace vandra::bench {
 namespace {
 
 constexpr long kCertificates = 20;
+// Added by the relay to each way of every round trip: a server across a city.
+constexpr int kDelayMs = 25;
 
 // Round trips of `action`, printed beside the target (per `per` when the
-// action handles several items).
+// action handles several items), and the time it took with the relay's delay.
 struct Counter {
     RoundTripRelay& relay;
     bool withinTargets = true;
     void operator()(const char* action, long target, const std::function<void()>& work, long per = 1) {
         relay.reset();
+        const auto start = std::chrono::steady_clock::now();
         work();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double trips = double(relay.count()) / double(per);
-        std::printf("%-16s %-34s %6.1f round trips   target <= %ld\n", "round trips", action, trips, target);
+        std::printf("%-16s %-34s %6.1f round trips   target <= %ld   %6.3f s at +%d ms each way\n", "round trips",
+                    action, trips, target, took / double(per), kDelayMs);
         std::fflush(stdout);
         withinTargets = withinTargets && trips <= double(target);
     }
@@ -112,6 +119,7 @@ bool benchRoundTrips() {
         return false;
     }
     test::routeOrmulThrough(relay.hostDir());
+    relay.setDelay(kDelayMs);
     test::ScriptedDialogs dialogs;
     Counter count{relay};
     application app;

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -77,6 +78,10 @@ RoundTripRelay::~RoundTripRelay() {
         if (fd >= 0) close(fd);
 }
 
+void RoundTripRelay::delay() const {
+    if (const int ms = delayMs_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 void RoundTripRelay::run() {
     std::vector<Pair> pairs;
     for (;;) {
@@ -100,11 +105,12 @@ void RoundTripRelay::run() {
             // The server's reply first: a reply and the next request seen in
             // one poll happened in that order.
             if (fds[3 + 2 * i].revents) {
+                if (!p.lastFromServer) delay();
                 alive = forward(p.server, p.client);
                 p.lastFromServer = true;
             }
             if (alive && fds[2 + 2 * i].revents) {
-                if (p.lastFromServer) ++count_;
+                if (p.lastFromServer) ++count_, delay();
                 p.lastFromServer = false;
                 alive = forward(p.client, p.server);
             }

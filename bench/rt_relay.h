@@ -5,7 +5,9 @@
 // request bursts (a client write that follows a server write, or a
 // connection's first). Pointing a data source's Servername at hostDir() makes
 // every statement of that data source pass through it, so a benchmark can
-// count what an operator's action costs on a slow network.
+// count what an operator's action costs on a slow network. With a delay set,
+// the first bytes of each burst, either way, wait that long before they go
+// on: a network that far away, on loopback.
 #include <atomic>
 #include <string>
 #include <thread>
@@ -26,14 +28,18 @@ public:
     // Round trips counted since the start or the last reset().
     long count() const { return count_.load(); }
     void reset() { count_ = 0; }
+    // The added delay each way, in milliseconds.
+    void setDelay(int ms) { delayMs_ = ms; }
 
 private:
     void run();
+    void delay() const;
 
     std::string serverPath_, hostDir_;
     int listener_ = -1;
     int wake_[2] = {-1, -1};
     std::atomic<long> count_{0};
+    std::atomic<int> delayMs_{0};
     std::thread thread_;
 };
 

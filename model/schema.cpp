@@ -73,6 +73,37 @@ DbStatus createMissingIndexes(Transaction& tx, const std::set<std::string>& exis
     return DbStatus::done();
 }
 
+bool nothingMissing(const std::set<std::string>& existing) {
+    for (const auto* list : {&tables(), &ownTables()})
+        for (const auto& t : *list)
+            if (!existing.count(t.name)) return false;
+    for (const ExtraIndex& i : kExtraIndexes)
+        if (!existing.count(i.name)) return false;
+    for (const auto& index : caseBlindIndexes())
+        if (!existing.count(index.name)) return false;
+    return true;
+}
+
+// Manual commit for its lifetime, where the connection was in auto-commit:
+// what it leaves uncommitted is rolled back before auto-commit returns.
+class ManualCommit {
+public:
+    explicit ManualCommit(Transaction& tx) : tx_(tx), was_(tx.autocommit) {
+        if (was_) tx_.setAutocommit(false);
+    }
+    ~ManualCommit() {
+        if (!was_) return;
+        tx_.end(false);
+        tx_.setAutocommit(true);
+    }
+    ManualCommit(const ManualCommit&) = delete;
+    ManualCommit& operator=(const ManualCommit&) = delete;
+
+private:
+    Transaction& tx_;
+    bool was_;
+};
+
 // One attempt: every missing table and index in one unit of work, after
 // one look at what the database holds.
 DbStatus createMissingOnce(Transaction& tx) {
@@ -80,6 +111,10 @@ DbStatus createMissingOnce(Transaction& tx) {
     if (!unit.begun()) return unit.claim().refusal();
     std::set<std::string> existing;
     if (const DbStatus s = existingNames(tx, existing); !s.ok()) return s;
+    if (nothingMissing(existing)) return unit.commit();
+    // What is made is made in one transaction, even on a connection whose
+    // reads stand alone (the program's start).
+    const ManualCommit manual(tx);
     for (const auto* list : {&tables(), &ownTables()})
         for (const auto& t : *list)
             if (!existing.count(t.name))

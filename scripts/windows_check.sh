@@ -53,7 +53,8 @@ if [ -n "${VANDRA_PG_HOST:-}" ]; then
 Driver=PostgreSQL Unicode
 Servername=$VANDRA_PG_HOST
 Port=${VANDRA_PG_PORT:-5432}
-Database=vt_wine"
+Database=vt_wine
+UseServerSidePrepare=0"
 fi
 echo "Windows check: ${SECONDS}s in all"
 exit $status

@@ -19,11 +19,12 @@ bool readBackupPlace(QWidget* window, BackupPlace& place) {
         Transaction& tx = claim.transaction();
         place.connectString = tx.connectString();
         place.localFile = tx.dialect().databaseIsLocalFile();
+        if (!place.localFile) return true;  // a server's database: no copy, no folder to read
         std::optional<std::string> chosen;
         const DbStatus read = stock::readSetting(tx, kFolderSetting, chosen);
         std::string database;
         unsigned long long bytes = 0;
-        const bool located = !place.localFile || backup::databaseFile(tx, database, bytes);
+        const bool located = backup::databaseFile(tx, database, bytes);
         tx.end(false);
         if (!read.ok() || !located) {
             failure = ui::Failure::of(QStringLiteral("不能读取备份设置。"), read.ok() ? tx.lastError() : read.error());

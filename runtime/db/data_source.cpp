@@ -118,4 +118,33 @@ std::string withDataSourceLogin(const std::string& connectString) {
     return joinedConnectString(attributes);
 }
 
+namespace {
+
+// The PostgreSQL driver's names in odbc.ini ("PostgreSQL Unicode", "psqlodbcw.so").
+bool isPostgresDriver(const std::string& driver) {
+    std::string lower = driver;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("postgres") != std::string::npos || lower.find("psqlodbc") != std::string::npos;
+}
+
+}  // namespace
+
+std::string withStartupOptions(const std::string& connectString, const std::string& options, bool& added) {
+    added = false;
+    std::vector<ConnectAttribute> attributes = connectAttributes(connectString);
+    auto named = [&](const char* key) {
+        return std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return sameKey(a.key, key); });
+    };
+    const auto dsn = named("DSN");
+    const auto driver = named("Driver");
+    std::string driverName = driver != attributes.end() ? driver->value : std::string();
+    if (driverName.empty() && dsn != attributes.end() && !dsn->value.empty())
+        driverName = setting(dsn->value, "Driver").value_or("");
+    if (options.empty() || !isPostgresDriver(driverName) || named("pqopt") != attributes.end()) return connectString;
+    if (dsn != attributes.end() && !dsn->value.empty() && setting(dsn->value, "pqopt")) return connectString;
+    attributes.push_back({"pqopt", "options=" + options});
+    added = true;
+    return joinedConnectString(attributes);
+}
+
 }  // namespace vandra

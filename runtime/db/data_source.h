@@ -17,4 +17,10 @@ namespace vandra {
 // data source is named.
 std::string withDataSourceLogin(const std::string& connectString);
 
+// The connect string with session options (`-cjit=off`) given when a
+// PostgreSQL session starts (the driver's `pqopt`), where the data source is
+// one of the PostgreSQL driver's and sets no `pqopt` of its own: a setting
+// given at the start costs no statement. `added` says whether they were.
+std::string withStartupOptions(const std::string& connectString, const std::string& options, bool& added);
+
 }  // namespace vandra

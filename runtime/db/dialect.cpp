@@ -191,7 +191,9 @@ public:
     // whenever a search or fetch over many items is planned above the
     // server's threshold; the program's queries are scans and index lookups
     // that gain nothing from it, and an operator waits for every one.
-    std::vector<SessionSetting> sessionSettings() const override { return {{"SET jit = off", "SHOW jit", "off"}}; }
+    std::vector<SessionSetting> sessionSettings() const override {
+        return {{"SET jit = off", "SHOW jit", "off", "-cjit=off"}};
+    }
     // LIKE with a literal prefix: the planner turns it into a range on the
     // key index (the program's clusters use the C collation).
     BoundCondition startsWith(const std::string& column, const std::string& prefix) const override {
@@ -263,6 +265,13 @@ const Dialect* dialectFor(const std::string& dbmsName) {
     for (const Dialect* d : dialects())
         if (dbmsName == d->name()) return d;
     return nullptr;
+}
+
+std::string Dialect::postgresStartupOptions() {
+    std::string options;
+    for (const SessionSetting& s : dialectFor("PostgreSQL")->sessionSettings())
+        options += (options.empty() ? "" : " ") + s.startupOption;
+    return options;
 }
 
 std::vector<std::string> supportedDbmsNames() {

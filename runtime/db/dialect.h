@@ -91,11 +91,16 @@ public:
     // and a query whose one value is `value` while the setting is in force.
     struct SessionSetting {
         std::string statement, query, value;
+        // The same as a server option given when the session starts ("-cjit=off").
+        std::string startupOption;
     };
     // The settings a new connection is set up with; one the server refuses is
     // skipped (the program works without it, only slower). Nothing else in the
     // program changes the session.
     virtual std::vector<SessionSetting> sessionSettings() const { return {}; }
+    // The start-up options of every session setting, for a driver that can
+    // give them when the session starts (PostgreSQL's).
+    static std::string postgresStartupOptions();
 
     // The clause after a SELECT that locks the rows it reads until the
     // transaction ends (" FOR UPDATE"); empty where the database has no row

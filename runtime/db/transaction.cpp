@@ -210,24 +210,24 @@ int Transaction::connect() {
     return open();
 }
 
-// Connects, sets the commit mode and picks the dialect of the database.
+// Connects, picks the dialect of the database, sets the session up and then
+// the commit mode (so the session's settings need no transaction).
 int Transaction::open() {
     SQLHDBC dbc = SQL_NULL_HDBC;
     if (record(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc), SQL_HANDLE_ENV, env_) != 0) return -1;
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const std::string cs = connectString();
+    bool optionsAtStart = false;
+    const std::string cs = withStartupOptions(connectString(), Dialect::postgresStartupOptions(), optionsAtStart);
     if (record(SQLDriverConnect(dbc, nullptr, uc(cs), SQL_NTS, out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT),
                SQL_HANDLE_DBC, dbc) != 0) {
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         return -1;
     }
     dbc_ = dbc;
-    const auto mode = reinterpret_cast<SQLPOINTER>(autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
     char name[128] = {0};
     SQLSMALLINT nameLength = 0;
-    if (record(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, mode, 0), SQL_HANDLE_DBC, dbc_) != 0 ||
-        record(SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &nameLength), SQL_HANDLE_DBC, dbc_) != 0) {
+    if (record(SQLGetInfo(dbc_, SQL_DBMS_NAME, name, sizeof name, &nameLength), SQL_HANDLE_DBC, dbc_) != 0) {
         const DbError why = lastError();
         disconnect();
         return record(DbStatus::failed(why));
@@ -239,17 +239,33 @@ int Transaction::open() {
         refusedDbms_ = *name ? name : "?";
         return refuse("no SQL dialect for the DBMS " + refusedDbms_);
     }
-    applySessionSettings();
+    if (!optionsAtStart) applySessionSettings();
+    const auto mode = reinterpret_cast<SQLPOINTER>(autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+    if (record(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, mode, 0), SQL_HANDLE_DBC, dbc_) != 0) {
+        const DbError why = lastError();
+        disconnect();
+        return record(DbStatus::failed(why));
+    }
     rememberDatabaseFiles(*this);  // so that a save can tell when they are replaced under it
     clearStatus();
     return 0;
 }
 
+// Run as the driver connects: each setting a statement of its own, committed
+// with it. One the server refuses is skipped.
 void Transaction::applySessionSettings() {
-    for (const Dialect::SessionSetting& setting : dialect_->sessionSettings()) {
-        const bool applied = execute(setting.statement) == 0;
-        if (!autocommit) applied ? commit() : rollback();
+    for (const Dialect::SessionSetting& setting : dialect_->sessionSettings()) execute(setting.statement);
+    cache_.clear();
+}
+
+int Transaction::setAutocommit(bool on) {
+    if (connected()) {
+        const auto mode = reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
+        if (record(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, mode, 0), SQL_HANDLE_DBC, dbc_) != 0) return -1;
     }
+    autocommit = on;
+    clearStatus();
+    return 0;
 }
 
 int Transaction::disconnect() {

@@ -88,6 +88,9 @@ public:
     // dialect; empty otherwise.
     const std::string& refusedDbms() const { return refusedDbms_; }
     int disconnect();
+    // Switches the commit mode of the open connection (and of later ones).
+    // Switching it on commits what is open: end the work first.
+    int setAutocommit(bool on);
     int commit();
     int rollback();
     bool connected() const { return dbc_ != SQL_NULL_HDBC; }
