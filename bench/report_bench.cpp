@@ -18,6 +18,7 @@
 #include "bench/measure.h"
 #include "bench/raw_odbc.h"
 #include "bench/report_bench.h"
+#include "bench/report_seed.h"
 #include "runtime/db/unit_of_work.h"
 #include "runtime/engine/dataview.h"
 #include "runtime/ui/data_grid.h"
@@ -138,6 +139,18 @@ bool benchReports(long rows) {
         if (!benchReport(w, c, r, rows)) return false;
     w.close();
     return benchRepricing(rows);
+}
+
+bool benchReportsAlone(long items) {
+    costs().size = items;
+    test::connectFresh();
+    std::printf("vandra report benchmark: %ld items, %ld sales on %s\n", items, items / 10, test::driverName());
+    std::fflush(stdout);
+    bool seeded = false;
+    const double seeding = seconds([&] { seeded = seedReportData(items); });
+    if (!seeded) return false;
+    std::printf("%-16s %ld items and %ld sales written in %.1f s\n", "seeding", items, items / 10, seeding);
+    return benchReports(items);
 }
 
 }  // namespace vandra::bench
