@@ -34,7 +34,7 @@ engine::Query stockAgeQuery(const Date& asOf, const Dialect& dialect);
 // ts its age in days, cb cost, sj tag price. Grid definition kSlowItems.
 engine::Query slowestItemsQuery(const Date& asOf, int limit, const Dialect& dialect);
 
-// The SQL of an item's cost in `table` ("gj" has no stone).
-std::string itemCostSql(const std::string& table);
+// The SQL of an item's cost in `table` ("gj" has no stone), in yuan.
+std::string itemCostSql(const std::string& table, const Dialect& dialect);
 
 }  // namespace vandra::reports
