@@ -83,8 +83,8 @@ bool seedItems(const std::string& table, long first, long count) {
     Bound b;
     b.text("SELECT 'ZS' || (10000000 + " + k + "), ").pick({"戒指", "吊坠", "手镯"}).text(", ");
     b.pick({"素金", "镶钻", "彩宝", nullptr}).text(", ").pick({"黄金", "铂金", "18K金", "千足银", nullptr});
-    b.text(", 400 + i % 50, 1 + (i % 97) * 0.01, ");
-    if (inlaid) b.text("1000 + i % 500, 0.1 + (i % 30) * 0.01, ");
+    b.text(", 400 + i % 50, ROUND(1 + (i % 97) * 0.01, 2), ");
+    if (inlaid) b.text("1000 + i % 500, ROUND(0.1 + (i % 30) * 0.01, 2), ");
     b.text("20, 1.5, ROUND((400 + i % 50) * (1 + (i % 97) * 0.01) * 1.5, 2), 0.95, "
            "ROUND((400 + i % 50) * (1 + (i % 97) * 0.01) * 1.4, 2), 100, ");
     b.pick({"周大厂", "金福来", "宝华", "恒信"}).text(", ").pick({"华南珠宝", "东方金行", nullptr});
