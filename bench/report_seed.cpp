@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "admin/audit.h"
+#include "bench/raw_odbc.h"
 #include "model/sale_state.h"
 #include "runtime/db/transaction.h"
 #include "runtime/values/datetime.h"
@@ -152,7 +153,16 @@ bool seedReportData(long items) {
         sqlca().rollback();
         return false;
     }
-    return sqlca().commit() == 0;
+    if (sqlca().commit() != 0) return false;
+    // A server gathers its statistics and marks the pages all visible in the
+    // background after such a load; done here, it does not fall into the
+    // measurements. (Outside a transaction: the raw connection commits itself.)
+    if (!sqlca().dialect().databaseIsLocalFile()) {
+        RawConnection c("DSN=ormul;UID=dba;PWD=73461");
+        SQLSetConnectAttr(c.dbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        c.exec("VACUUM ANALYZE");
+    }
+    return true;
 }
 
 }  // namespace vandra::bench
