@@ -43,6 +43,10 @@ void showBars(QChartView* view, const QString& title, const ui::DataGrid& grid, 
     chart->addSeries(series);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
+    // A label is shown whole (a band such as 181至365天 cut to "181至..." says
+    // nothing); where many bars share the width, the labels are slanted.
+    axisX->setTruncateLabels(false);
+    if (categories.size() > 4) axisX->setLabelsAngle(-45);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;
