@@ -39,6 +39,7 @@ std::string within(const std::string& column, const Dialect& dialect) {
 
 engine::Query salesQuery(SalesGroup group, const DateTime& from, const DateTime& to, const Dialect& dialect) {
     engine::Query q;
+    q.fewRows = true;  // a group a day at most
     const auto range = [&] {
         q.types.insert(q.types.end(), {ColumnType::DateTime, ColumnType::DateTime});
         q.params.insert(q.params.end(), {Value(from), Value(to)});

@@ -117,6 +117,7 @@ std::string itemCostSql(const std::string& table, const Dialect& dialect) { retu
 // Each table is summed on its own and the two parts added per group.
 engine::Query stockSummaryQuery(StockGroup group, const Dialect& dialect) {
     engine::Query q;
+    q.fewRows = true;
     std::string parts;
     for (const char* table : kItemTables) {
         const BoundCondition unsold = model::unsoldCondition(table);
@@ -135,6 +136,7 @@ engine::Query stockSummaryQuery(StockGroup group, const Dialect& dialect) {
 
 engine::Query stockAgeQuery(const Date& asOf, const Dialect& dialect) {
     engine::Query q;
+    q.fewRows = true;
     const std::string parts =
         dialect.groupsBySorting() ? agePartsByRange(asOf, dialect, q) : agePartsByGroup(asOf, dialect, q);
     q.sql = "SELECT b, SUM(n), " + yuan("COALESCE(SUM(cb), 0)") + ", COALESCE(SUM(sj), 0) FROM (" + parts +
@@ -146,6 +148,7 @@ engine::Query stockAgeQuery(const Date& asOf, const Dialect& dialect) {
 // the order of the stocked-since index, from its start.
 engine::Query slowestItemsQuery(const Date& asOf, int limit, const Dialect& dialect) {
     engine::Query q;
+    q.fewRows = true;
     const std::string top = " LIMIT " + std::to_string(limit);
     std::string parts;
     for (const char* table : kItemTables) {
