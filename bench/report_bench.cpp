@@ -86,19 +86,28 @@ bool markMaterial(const char* table, const char* digit) {
     return true;
 }
 
-// The repricing as the window runs it (plan, then apply in one unit of
-// work), beside the raw driver's UPDATE of the same items to the same prices.
-bool benchRepricing(long rows) {
+// The repricing as the window runs it (the preview in one unit of work, the
+// stored repricing in another), beside the raw driver's UPDATE of the same
+// items to the same prices.
+bool benchRepricing() {
     if (!markMaterial("gj", "2") || !markMaterial("xql", "3")) return false;
     const std::vector<reports::MaterialPrice> prices = {{"足金", *Decimal::parse("452.5")}};
     reports::RepricingPlan plan;
     bool changed = false;
     DbStatus status = DbStatus::done();
+    double preview = 0, store = 0;
     const double program = seconds([&] {
-        UnitOfWork unit(sqlca(), "重新定价");
-        status = reports::planRepricing(unit.transaction(), prices, plan);
-        if (status.ok()) status = reports::applyRepricing(unit.transaction(), prices, plan, changed);
-        if (status.ok()) status = unit.commit();
+        preview = seconds([&] {
+            UnitOfWork unit(sqlca(), "重新定价");
+            status = reports::planRepricing(unit.transaction(), prices, plan);
+            if (status.ok()) status = unit.commit();
+        });
+        if (!status.ok()) return;
+        store = seconds([&] {
+            UnitOfWork unit(sqlca(), "重新定价");
+            status = reports::applyRepricing(unit.transaction(), prices, plan, changed);
+            if (status.ok()) status = unit.commit();
+        });
     });
     if (!status.ok() || plan.items.empty()) {
         std::fprintf(stderr, "repricing: %zu items, %s\n", plan.items.size(), status.error().text.c_str());
@@ -114,7 +123,8 @@ bool benchRepricing(long rows) {
                 .execute({text(item.after.jj), text(item.after.jg), text(item.after.sj), text(item.after.sy), item.zsh});
         c.commit();
     });
-    std::printf("%-16s %zu items repriced\n", "repricing", plan.items.size());
+    std::printf("%-16s %zu items repriced: preview %.2f s, stored with their audit rows %.2f s\n", "repricing",
+                plan.items.size(), preview, store);
     report("repricing", long(plan.items.size()), program, baseline);
     return true;
 }
@@ -138,7 +148,7 @@ bool benchReports(long rows) {
     for (const Report& r : all)
         if (!benchReport(w, c, r, rows)) return false;
     w.close();
-    return benchRepricing(rows);
+    return benchRepricing();
 }
 
 bool benchReportsAlone(long items) {
