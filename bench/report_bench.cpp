@@ -137,6 +137,7 @@ bool benchReports(long rows) {
     const DateTime from(Date{2000, 1, 1}, Time{0, 0, 0}), to(Date{2099, 12, 31}, Time{23, 59, 59});
     const std::vector<Report> all = {
         {"stock summary", 0, 1, {reports::stockSummaryQuery(reports::StockGroup::Material, d)}},
+        {"stock by table", 0, 0, {reports::stockSummaryQuery(reports::StockGroup::Table, d)}},
         {"stock age", 1, 0, {reports::stockAgeQuery(today, d), reports::slowestItemsQuery(today, 100, d)}},
         {"sales per day", 2, 0, {reports::salesQuery(reports::SalesGroup::Day, from, to, d)}},
     };
