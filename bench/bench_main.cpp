@@ -256,9 +256,16 @@ int main(int argc, char** argv) {
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
     if (sizes.empty()) sizes.push_back(100000);
-    // VANDRA_BENCH_ONLY=round-trips counts the round trips alone (on PostgreSQL).
-    if (const char* only = std::getenv("VANDRA_BENCH_ONLY"); only && std::string(only) == "round-trips")
-        return benchRoundTrips() ? 0 : 1;
+    // VANDRA_BENCH_ONLY=round-trips counts the round trips alone (on PostgreSQL);
+    // =reports runs the reports and the repricing alone at each size.
+    const std::string only = std::getenv("VANDRA_BENCH_ONLY") ? std::getenv("VANDRA_BENCH_ONLY") : "";
+    if (only == "round-trips") return benchRoundTrips() ? 0 : 1;
+    if (only == "reports") {
+        for (long rows : sizes)
+            if (rows <= 0 || !benchReportsAlone(rows)) return 1;
+        for (size_t i = 1; i < sizes.size(); ++i) reportScaling(sizes[0], sizes[i]);
+        return 0;
+    }
     for (long rows : sizes)
         if (rows <= 0 || !runAt(rows)) return 1;
     for (size_t i = 1; i < sizes.size(); ++i) reportScaling(sizes[0], sizes[i]);

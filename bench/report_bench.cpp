@@ -18,6 +18,7 @@
 #include "bench/measure.h"
 #include "bench/raw_odbc.h"
 #include "bench/report_bench.h"
+#include "bench/report_seed.h"
 #include "runtime/db/unit_of_work.h"
 #include "runtime/engine/dataview.h"
 #include "runtime/ui/data_grid.h"
@@ -85,19 +86,28 @@ bool markMaterial(const char* table, const char* digit) {
     return true;
 }
 
-// The repricing as the window runs it (plan, then apply in one unit of
-// work), beside the raw driver's UPDATE of the same items to the same prices.
-bool benchRepricing(long rows) {
+// The repricing as the window runs it (the preview in one unit of work, the
+// stored repricing in another), beside the raw driver's UPDATE of the same
+// items to the same prices.
+bool benchRepricing() {
     if (!markMaterial("gj", "2") || !markMaterial("xql", "3")) return false;
     const std::vector<reports::MaterialPrice> prices = {{"足金", *Decimal::parse("452.5")}};
     reports::RepricingPlan plan;
     bool changed = false;
     DbStatus status = DbStatus::done();
+    double preview = 0, store = 0;
     const double program = seconds([&] {
-        UnitOfWork unit(sqlca(), "重新定价");
-        status = reports::planRepricing(unit.transaction(), prices, plan);
-        if (status.ok()) status = reports::applyRepricing(unit.transaction(), prices, plan, changed);
-        if (status.ok()) status = unit.commit();
+        preview = seconds([&] {
+            UnitOfWork unit(sqlca(), "重新定价");
+            status = reports::planRepricing(unit.transaction(), prices, plan);
+            if (status.ok()) status = unit.commit();
+        });
+        if (!status.ok()) return;
+        store = seconds([&] {
+            UnitOfWork unit(sqlca(), "重新定价");
+            status = reports::applyRepricing(unit.transaction(), prices, plan, changed);
+            if (status.ok()) status = unit.commit();
+        });
     });
     if (!status.ok() || plan.items.empty()) {
         std::fprintf(stderr, "repricing: %zu items, %s\n", plan.items.size(), status.error().text.c_str());
@@ -113,7 +123,8 @@ bool benchRepricing(long rows) {
                 .execute({text(item.after.jj), text(item.after.jg), text(item.after.sj), text(item.after.sy), item.zsh});
         c.commit();
     });
-    std::printf("%-16s %zu items repriced\n", "repricing", plan.items.size());
+    std::printf("%-16s %zu items repriced: preview %.2f s, stored with their audit rows %.2f s\n", "repricing",
+                plan.items.size(), preview, store);
     report("repricing", long(plan.items.size()), program, baseline);
     return true;
 }
@@ -126,6 +137,7 @@ bool benchReports(long rows) {
     const DateTime from(Date{2000, 1, 1}, Time{0, 0, 0}), to(Date{2099, 12, 31}, Time{23, 59, 59});
     const std::vector<Report> all = {
         {"stock summary", 0, 1, {reports::stockSummaryQuery(reports::StockGroup::Material, d)}},
+        {"stock by table", 0, 0, {reports::stockSummaryQuery(reports::StockGroup::Table, d)}},
         {"stock age", 1, 0, {reports::stockAgeQuery(today, d), reports::slowestItemsQuery(today, 100, d)}},
         {"sales per day", 2, 0, {reports::salesQuery(reports::SalesGroup::Day, from, to, d)}},
     };
@@ -137,7 +149,19 @@ bool benchReports(long rows) {
     for (const Report& r : all)
         if (!benchReport(w, c, r, rows)) return false;
     w.close();
-    return benchRepricing(rows);
+    return benchRepricing();
+}
+
+bool benchReportsAlone(long items) {
+    costs().size = items;
+    test::connectFresh();
+    std::printf("vandra report benchmark: %ld items, %ld sales on %s\n", items, items / 10, test::driverName());
+    std::fflush(stdout);
+    bool seeded = false;
+    const double seeding = seconds([&] { seeded = seedReportData(items); });
+    if (!seeded) return false;
+    std::printf("%-16s %ld items and %ld sales written in %.1f s\n", "seeding", items, items / 10, seeding);
+    return benchReports(items);
 }
 
 }  // namespace vandra::bench

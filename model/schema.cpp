@@ -52,22 +52,33 @@ DbStatus createMissingIndex(Transaction& tx, const CaseBlindIndex& index, const 
 }
 
 // Indexes beyond the keys and the inspection dates: the time ranges of the
-// sales and returns the reports read, and a return's lines by return.
+// sales and returns the reports read, a return's lines by return, and the
+// items by the date their age in stock counts from (in the form the dialect
+// compares), carrying the sale state and what the age report sums, so that
+// report reads each age band as one range of the index alone.
 struct ExtraIndex {
-    const char *name, *table, *column;
+    const char *name, *table, *expression;
     ColumnType type;
+    std::vector<std::string> carried;
 };
-const ExtraIndex kExtraIndexes[] = {{"xsd_xssj", "xsd", "xssj", ColumnType::DateTime},
-                                    {"thd_thsj", "thd", "thsj", ColumnType::DateTime},
-                                    {"thmx_thh", "thmx", "thh", ColumnType::Text}};
+const ExtraIndex kExtraIndexes[] = {
+    {"xsd_xssj", "xsd", "xssj", ColumnType::DateTime, {}},
+    {"thd_thsj", "thd", "thsj", ColumnType::DateTime, {}},
+    {"thmx_thh", "thmx", "thh", ColumnType::Text, {}},
+    {"gj_kl", "gj", kStockedSince, ColumnType::DateTime, {"sc", "jj", "zl", "sj"}},
+    {"xql_kl", "xql", kStockedSince, ColumnType::DateTime, {"sc", "jj", "zl", "shj", "shz", "sj"}}};
 
 // Made where missing, in a database made by an earlier version too; an
 // existing index is left as it is (asked first, as below).
 DbStatus createMissingIndexes(Transaction& tx, const std::set<std::string>& existing) {
     for (const ExtraIndex& i : kExtraIndexes) {
         if (existing.count(i.name)) continue;
-        const DbStatus s = run(tx, std::string("CREATE INDEX IF NOT EXISTS ") + i.name + " ON " + i.table + " (" +
-                                       tx.dialect().comparable(i.column, i.type) + ")");
+        // An expression other than a column goes in parentheses, as PostgreSQL wants it.
+        const std::string key = tx.dialect().comparable(i.expression, i.type);
+        std::vector<std::string> parts = {key.find('(') == std::string::npos ? key : "(" + key + ")"};
+        parts.insert(parts.end(), i.carried.begin(), i.carried.end());
+        const DbStatus s =
+            run(tx, std::string("CREATE INDEX IF NOT EXISTS ") + i.name + " ON " + i.table + " (" + joined(parts) + ")");
         if (!s.ok()) return s;
     }
     return DbStatus::done();

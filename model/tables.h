@@ -43,6 +43,10 @@ struct CaseBlindIndex {
 };
 const std::vector<CaseBlindIndex>& caseBlindIndexes();
 
+// The date an item's age in stock counts from, in gj and xql: its purchase
+// date, or where it has none its inspection date.
+inline constexpr const char* kStockedSince = "COALESCE(jhsj, jyrq)";
+
 // Decimal columns are NUMERIC(15,4); xql.jg is NUMERIC(15,2).
 constexpr int kDecimalPrecision = 15;
 constexpr int kDecimalScale = 4;

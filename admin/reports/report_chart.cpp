@@ -29,9 +29,13 @@ void showBars(QChartView* view, const QString& title, const ui::DataGrid& grid, 
     QStringList categories;
     for (long row = 1; row <= grid.rowcount(); ++row) categories << shownLabel(grid, row, labelColumn);
     for (const ChartFigure& f : figures) {
-        auto* set = new QBarSet(f.legend);
+        // All values in one append: one change for the chart to follow, not one a bar.
+        QList<qreal> values;
+        values.reserve(qsizetype(grid.rowcount()));
         for (long row = 1; row <= grid.rowcount(); ++row)
-            set->append(QString::fromStdString(grid.getitemdecimal(row, f.column).value_or(Decimal(0)).toString()).toDouble());
+            values << std::stod(grid.getitemdecimal(row, f.column).value_or(Decimal(0)).toString());
+        auto* set = new QBarSet(f.legend);
+        set->append(values);
         series->append(set);
     }
     auto* chart = new QChart;
@@ -39,6 +43,10 @@ void showBars(QChartView* view, const QString& title, const ui::DataGrid& grid, 
     chart->addSeries(series);
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
+    // A label is shown whole (a band such as 181至365天 cut to "181至..." says
+    // nothing); where many bars share the width, the labels are slanted.
+    axisX->setTruncateLabels(false);
+    if (categories.size() > 4) axisX->setLabelsAngle(-45);
     chart->addAxis(axisX, Qt::AlignBottom);
     series->attachAxis(axisX);
     auto* axisY = new QValueAxis;

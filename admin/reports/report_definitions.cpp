@@ -65,7 +65,7 @@ const std::vector<std::pair<std::string, std::string>> kTables = {{"挂件", "gj
 const std::vector<std::pair<std::string, std::string>> kGroupWords = {{"挂件", "gj"}, {"镶嵌", "xql"}, {"（未填）", ""}};
 
 Definition stockSummary() {
-    Definition d = base(kStockSummary, {column("g", T, 40), column("n", D), column("zl", D), column("shz", D),
+    Definition d = base(kStockSummary, {column("g", T, 20), column("n", D), column("zl", D), column("shz", D),
                                         column("cb", D), column("sj", D)});
     d.display = {shown("g", "分组", "", kGroupWords),          shown("n", "件数", "[general]"), shown("zl", "金重", "0.000"),
                  shown("shz", "石重", "0.000"), shown("cb", "成本", "0.00"),    shown("sj", "标价合计", "0.00")};
@@ -98,7 +98,7 @@ Definition slowItems() {
 }
 
 Definition salesSummary() {
-    Definition d = base(kSalesSummary, {column("k", T, 40), column("xs", D), column("th", D), column("js", D),
+    Definition d = base(kSalesSummary, {column("k", T, 20), column("xs", D), column("th", D), column("js", D),
                                         column("je", D), column("cb", D), column("ml", D), column("mll", D)});
     d.display = {shown("k", "分组", "", {{"（未填）", ""}}),          shown("xs", "销售单数", "[general]"), shown("th", "退货单数", "[general]"),
                  shown("js", "件数", "[general]"), shown("je", "营业额", "0.00"),  shown("cb", "成本", "0.00"),

@@ -9,9 +9,11 @@
 // It is shown first (planRepricing: how many items, the selling prices'
 // total before and after) and then stored all or nothing in one unit of
 // work (applyRepricing): the day's prices, every item and the audit rows
-// (repricing_audit.h). Between the two another workstation may have changed
-// an item; the stored repricing is computed afresh under the unit's locks
-// and refused when it is no longer the one shown.
+// (repricing_audit.h). The items are read once, for the preview. Between the
+// two another workstation may have changed an item: each item's update is
+// located by every value the preview read and computed from, and the
+// repricing is refused when one matches no more, or when the materials now
+// hold another number of unsold items than were shown.
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +43,12 @@ struct PriceSet {
 
 struct RepricedItem {
     std::string lb, zsh;  // lb: "gj" or "xql"
+    std::string material;
     PriceSet before, after;
-    // What a new tag shows.
+    // The formula's other inputs as read (a pendant has no stone: shj, shz none).
+    NDecimal zl, fy, xs, zk, shj, shz;
+    // What a new tag shows beyond the weights.
     std::optional<std::string> mc, pm;
-    NDecimal zl, shz;
 };
 
 struct RepricingPlan {
@@ -54,22 +58,21 @@ struct RepricingPlan {
     // overflows): nothing may be repriced. Its number and the column.
     std::string refusedZsh, refusedColumn;
     bool refused() const { return !refusedZsh.empty(); }
-    // The same items with the same prices before and after.
-    bool sameAs(const RepricingPlan& other) const;
 };
 
 // The unsold items of the materials and their new prices, read inside the
-// caller's unit of work (locked until it ends where the dialect locks rows).
+// caller's unit of work.
 DbStatus planRepricing(Transaction& tx, const std::vector<MaterialPrice>& prices, RepricingPlan& plan);
 
 // Stores the day's prices in clmc only, inside the caller's unit of work.
 DbStatus storeDayPrices(Transaction& tx, const std::vector<MaterialPrice>& prices);
 
 // Inside the caller's unit of work: stores the day's prices, reprices every
-// item of `shown` (the plan the operator saw), and records the audit rows.
-// A plan that is no longer what the database gives is refused with NotFound
-// and `changedMeanwhile` set; a refused item fails it the same way. The
-// caller rolls back on any failure, so nothing is half done.
+// item of `shown` (the plan the operator saw) without reading them again,
+// and records the audit rows. A plan that is no longer what the database
+// holds (an item changed, sold or added since) is refused with NotFound and
+// `changedMeanwhile` set. The caller rolls back on any failure, so nothing
+// is half done.
 DbStatus applyRepricing(Transaction& tx, const std::vector<MaterialPrice>& prices, const RepricingPlan& shown,
                         bool& changedMeanwhile);
 

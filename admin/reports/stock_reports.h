@@ -30,11 +30,12 @@ engine::Query stockSummaryQuery(StockGroup group, const Dialect& dialect);
 engine::Query stockAgeQuery(const Date& asOf, const Dialect& dialect);
 
 // The `limit` unsold items longest in stock on `asOf` (items without a date
-// left out), oldest first: lb table, zsh, mc, cl, rq the date counted from,
+// left out), oldest first (by the date and time counted from, then zsh):
+// lb table, zsh, mc, cl, rq the date counted from,
 // ts its age in days, cb cost, sj tag price. Grid definition kSlowItems.
 engine::Query slowestItemsQuery(const Date& asOf, int limit, const Dialect& dialect);
 
-// The SQL of an item's cost in `table` ("gj" has no stone).
-std::string itemCostSql(const std::string& table);
+// The SQL of an item's cost in `table` ("gj" has no stone), in yuan.
+std::string itemCostSql(const std::string& table, const Dialect& dialect);
 
 }  // namespace vandra::reports

@@ -25,8 +25,9 @@ namespace {
 const QStringList kReports = {QStringLiteral("库存汇总"), QStringLiteral("库龄"), QStringLiteral("销售统计")};
 const QStringList kStockGroups = {QStringLiteral("类别"), QStringLiteral("材料"), QStringLiteral("品名"),
                                   QStringLiteral("厂名"), QStringLiteral("经销商")};
-const QStringList kSalesGroups = {QStringLiteral("按日"), QStringLiteral("按月"), QStringLiteral("按工作站"),
-                                  QStringLiteral("按付款方式")};
+// In the order of reports::SalesGroup.
+const QStringList kSalesGroups = {QStringLiteral("按日"), QStringLiteral("按月"), QStringLiteral("按操作员"),
+                                  QStringLiteral("按工作站"), QStringLiteral("按付款方式")};
 // How many of the slowest items the age report lists.
 constexpr int kSlowItems = 100;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The owner's reports ("报表"): 库存汇总 (the unsold stock grouped by a
 // chosen column), 库龄 (the unsold stock by age, with the slowest items) and
-// 销售统计 (sales per day, month, workstation or payment method, returns
-// netted). Each report fills its table and the chart beside it; the chart
+// 销售统计 (sales per day, month, operator, workstation or payment method,
+// returns netted). Each report fills its table and the chart beside it; the chart
 // exports to PNG or PDF, the table from its context menu like every grid.
 // "今日金价" opens the day's gold price.
 #include "runtime/ui/work_window.h"

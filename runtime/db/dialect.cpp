@@ -116,6 +116,17 @@ public:
     std::string daysBetween(const std::string& earlier, const std::string& later) const override {
         return "CAST(julianday(date(" + later + ")) - julianday(date(" + earlier + ")) AS INTEGER)";
     }
+    // Decimals are floating point here, and round() of a half such as
+    // 420.5 * 1.23 = 517.215 goes through text (slow on a million rows). The
+    // exact product has at most eight places, so below ten million its float
+    // is within half a unit of the eighth place: rounded to whole units of
+    // it, then to hundredths in integers. Larger products take round().
+    std::string productInHundredths(const std::string& a, const std::string& b) const override {
+        const std::string p = "((" + a + ") * (" + b + "))";
+        return "CASE WHEN ABS(" + p + ") < 10000000 THEN (CAST(ROUND(" + p + " * 100000000) AS INTEGER) + CASE WHEN " +
+               p + " < 0 THEN -500000 ELSE 500000 END) / 1000000 ELSE ROUND(" + p + ", 2) * 100 END";
+    }
+    bool groupsBySorting() const override { return true; }
     // SQLite reports a duplicate key as a general error with this text.
     bool isDuplicateKey(const DbError& e) const override {
         return e.text.find("UNIQUE constraint failed") != std::string::npos;

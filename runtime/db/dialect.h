@@ -168,6 +168,17 @@ public:
     // `later` (date-time expressions; a parameter marker is one), an integer.
     virtual std::string daysBetween(const std::string& earlier, const std::string& later) const = 0;
 
+    // The product of two decimal expressions of at most four places (the
+    // program's decimals), rounded half away from zero to hundredths, as a
+    // whole number of hundredths: exact, however the database keeps decimals.
+    virtual std::string productInHundredths(const std::string& a, const std::string& b) const {
+        return "ROUND((" + a + ") * (" + b + ") * 100)";
+    }
+    // Whether GROUP BY sorts every row it groups (the database has no hashed
+    // aggregation): a few groups of many rows are then cheaper read as one
+    // range of an index each than grouped.
+    virtual bool groupsBySorting() const { return false; }
+
     // Whether the failure is a duplicate primary key.
     virtual bool isDuplicateKey(const DbError& e) const = 0;
 };

@@ -12,9 +12,10 @@ struct Query {
     std::string sql;
     std::vector<ColumnType> types;
     std::vector<Value> params;
-    // A lookup that finds a row or two (a certificate number as scanned):
-    // read in one go rather than in parts through a cursor, which would take
-    // three statements where one does.
+    // A result of a few rows (a certificate number as scanned, a report's
+    // groups): read in one go rather than in parts through a cursor, which
+    // would take three statements where one does, and which a database may
+    // plan for its first rows rather than for the whole aggregate.
     bool fewRows = false;
 };
 

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <map>
 
+#include "admin/audit.h"
 #include "admin/reports/win_bb.h"
 #include "model/price.h"
 #include "model/sale_state.h"
@@ -130,8 +131,9 @@ class ReportsTest : public QObject {
                          {"zje", dec(zje)}};
         };
         auto line = [](const char* djh, const char* xh, const char* cjj, const char* cb) {
-            return Cells{{"djh", str(djh)}, {"xh", dec(xh)}, {"lb", str("gj")}, {"zsh", str("S")}, {"cjj", dec(cjj)},
-                         {"cb", dec(cb)}};
+            const std::string zsh = std::string(djh) + "-" + xh;
+            return Cells{{"djh", str(djh)}, {"xh", dec(xh)}, {"lb", str("gj")}, {"zsh", str(zsh.c_str())},
+                         {"cjj", dec(cjj)}, {"cb", dec(cb)}};
         };
         const std::string before = daysAgo(2, "23:59:59");
         QCOMPARE(seed("xsd", {sale("XS0", before, "前台", "现金", "100"), sale("XS1", d1 + " 00:00:00", "前台", "现金", "1500"),
@@ -147,7 +149,22 @@ class ReportsTest : public QObject {
                                {"gzz", str("后台")}, {"tje", dec("500")}, {"fkfs", str("现金")}}}),
                  QString());
         QCOMPARE(seed("thmx", {{{"djh", str("XS1")}, {"xh", dec("2")}, {"thh", str("TH1")}, {"lb", str("gj")},
-                                {"zsh", str("S")}, {"cjj", dec("500")}}}),
+                                {"zsh", str("XS1-2")}, {"cjj", dec("500")}}}),
+                 QString());
+        // The audit rows the sales and the return wrote per line, as
+        // admin::audit writes them: 1001 sold XS1, 1002 sold XS2 and took
+        // line 2 of XS1 back; XS0 and XS3 were sold with no operator defined.
+        auto audit = [](const char* rzh, const char* gh, const std::string& action, const char* zsh, const char* note) {
+            return Cells{{"rzh", str(rzh)}, {"sj", when("2024-01-01 00:00:00")}, {"gh", gh ? str(gh) : Value()},
+                         {"dz", Value(action)}, {"bm", str("gj")}, {"dx", str(zsh)}, {"bz", str(note)}};
+        };
+        QCOMPARE(seed("czrz", {audit("a1", "1001", admin::kSold, "XS1-1", "XS1"), audit("a2", "1001", admin::kSold, "XS1-2", "XS1"),
+                               audit("a3", "1002", admin::kSold, "XS2-1", "XS2"), audit("a4", nullptr, admin::kSold, "XS3-1", "XS3"),
+                               audit("a5", "1002", admin::kReturned, "XS1-2", "TH1 XS1"),
+                               // Another item's row under the same sale number joins nothing.
+                               audit("a6", "1002", admin::kSold, "XS9-1", "XS1")}),
+                 QString());
+        QCOMPARE(seed("czy", {{{"gh", str("1001")}, {"xm", str("王芳")}}, {{"gh", str("1002")}, {"xm", str("李娜")}}}),
                  QString());
     }
 
@@ -276,6 +293,32 @@ private slots:
         QCOMPARE(grid->getitemstring(1, "k").value_or(""), std::string("前台"));
         QCOMPARE(fen(at(grid, 1, "je")), QStringLiteral("2300.00"));
         QCOMPARE(fen(at(grid, 2, "je")), QStringLiteral("1500.10"));
+    }
+
+    // By operator: each line under the operator of its audit row, the
+    // return under the one who took it back, lines without one together.
+    void salesPerOperatorFollowTheAuditRows() {
+        choose("reportList", "销售统计");
+        choose("groupList", "按操作员");
+        child<QLineEdit>(w, "fromDateField")->setText(QString::fromStdString(daysAgo(1).substr(0, 10)));
+        child<QLineEdit>(w, "toDateField")->setText(QString::fromStdString(daysAgo(0).substr(0, 10)));
+        click(w, "showButton");
+        QVERIFY2(dialogs->messages.empty(), qPrintable(lastMessage()));
+        ui::DataGrid* grid = w->reportGrid();
+        const struct {
+            const char* k;
+            long sales, returns;
+            const char* takings;
+        } want[] = {{"", 1, 0, "800.00"}, {"1001 王芳", 1, 0, "1500.00"}, {"1002 李娜", 1, 1, "1500.10"}};
+        QCOMPARE(grid->rowcount(), long(std::size(want)));
+        for (long row = 1; row <= grid->rowcount(); ++row) {
+            const auto& r = want[row - 1];
+            QCOMPARE(QString::fromStdString(grid->getitemstring(row, "k").value_or("")), QString::fromUtf8(r.k));
+            QCOMPARE(at(grid, row, "xs"), Decimal(r.sales));
+            QCOMPARE(at(grid, row, "th"), Decimal(r.returns));
+            QCOMPARE(fen(at(grid, row, "je")), QString::fromUtf8(r.takings));
+        }
+        QCOMPARE(grid->table()->model()->data(grid->cellOf(1, "k")).toString(), QStringLiteral("（未填）"));
     }
 
     // The chart drawn offscreen has something on it, and goes to a PNG image

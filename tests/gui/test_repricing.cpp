@@ -1,11 +1,14 @@
-// The day's gold price through its window: 2,000 unsold items of both
-// tables repriced from the day's price equal the same items priced one by
-// one with the supplement windows' formula, sold items and other materials
+// The day's gold price through its window: 10,000 items of both tables
+// repriced from the day's price equal the same items priced one by one with
+// the supplement windows' formula, sold items and other materials
 // untouched; a repricing refused for one item (a result too large for its
-// column) changes nothing at all, not even the day's price.
+// column), or because an item changed, was sold or was added after the
+// preview, changes nothing at all, not even the day's price.
 #include <QTableWidget>
 #include <QtTest>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "admin/reports/win_jrjj.h"
 #include "model/price.h"
@@ -16,8 +19,9 @@ using namespace vandra::test;
 
 namespace {
 
-// CI runs it at this size; the repricing itself is measured in bench/.
-constexpr int kItems = 2000;
+// Every test starts with the first items; the formula's test adds the rest.
+// The repricing's speed is measured in bench/.
+constexpr int kFirstItems = 200, kItems = 10000;
 
 // Each item's material, state and price inputs, as another workstation reads them.
 QStringList snapshot(const char* table) {
@@ -26,9 +30,9 @@ QStringList snapshot(const char* table) {
                                "COALESCE(CAST(sy AS VARCHAR(40)), '') FROM ") + table + " ORDER BY zsh");
 }
 
-QString seedItems() {
+QString seedItems(int first, int end) {
     Transaction& tx = sqlca();
-    for (int i = 0; i < kItems; ++i) {
+    for (int i = first; i < end; ++i) {
         const bool inlaid = i % 2 == 1;
         const std::string zsh = "R" + std::to_string(10000 + i);
         const char* material = i % 5 == 0 ? "铂金" : "足金";
@@ -46,6 +50,11 @@ QString seedItems() {
         }
     }
     tx.commit();
+    return {};
+}
+
+QString seedItemsAndMaterials() {
+    if (QString error = seedItems(0, kFirstItems); !error.isEmpty()) return error;
     return seed("clmc", {{{"mc", str("足金")}, {"hl", str("999")}, {"jj", dec("400")}},
                          {{"mc", str("铂金")}, {"hl", str("950")}, {"jj", dec("300")}}});
 }
@@ -105,7 +114,7 @@ private slots:
     void init() {
         connectFresh();
         dialogs = std::make_unique<ScriptedDialogs>();
-        QCOMPARE(seedItems(), QString());
+        QCOMPARE(seedItemsAndMaterials(), QString());
         w = new win_jrjj;
         w->openWindow();
         QCOMPARE(table()->rowCount(), 2);
@@ -118,6 +127,7 @@ private slots:
     }
 
     void repricingEqualsTheFormulaItemByItem() {
+        QCOMPARE(seedItems(kFirstItems, kItems), QString());
         const QStringList platinumBefore = queried("SELECT zsh FROM gj WHERE cl = '铂金' AND jj = 400 ORDER BY zsh");
         setDayPrice("足金", "452.35", true);
         dialogs->answers = {true, false};  // go ahead; no tags
@@ -163,6 +173,48 @@ private slots:
         QCOMPARE(snapshot("gj"), gj);
         QCOMPARE(snapshot("xql"), xql);
         QCOMPARE(queried("SELECT jj FROM clmc WHERE mc = '足金'").value(0).toDouble(), 400.0);
+    }
+
+    // Another workstation changes the stock between the preview and the
+    // operator's yes: the repricing stores nothing.
+    void anItemChangedAfterThePreviewChangesNothing() {
+        const struct {
+            const char* what;
+            const char* sql;
+            std::vector<Value> params;
+        } changes[] = {
+            {"sold", "UPDATE gj SET sc = ? WHERE zsh = ?", {str("已售出"), str("R10002")}},
+            {"weighed again", "UPDATE xql SET zl = ? WHERE zsh = ?", {dec("9.5"), str("R10003")}},
+            {"price set", "UPDATE gj SET sj = ? WHERE zsh = ?", {dec("2"), str("R10004")}},
+            {"received", "INSERT INTO gj (zsh, cl, sc) VALUES (?, ?, ?)", {str("R99999"), str("足金"), str("未售出")}},
+        };
+        for (const auto& change : changes) {
+            struct ChangingDialogs : ScriptedDialogs {
+                std::function<void()> onPreview;
+                bool question(QWidget* w, const QString& title, const QString& text) override {
+                    if (onPreview) std::exchange(onPreview, nullptr)();
+                    return ScriptedDialogs::question(w, title, text);
+                }
+            };
+            dialogs.reset();
+            auto changing = std::make_unique<ChangingDialogs>();
+            QString changed;
+            changing->onPreview = [&] {
+                std::vector<ColumnType> types;
+                for (const Value& v : change.params) types.push_back(typeOf(v));
+                changed = changeElsewhere(change.sql, types, change.params);
+            };
+            dialogs = std::move(changing);
+            setDayPrice("足金", "452.35", true);
+            click(w, "repriceButton");
+            QVERIFY2(changed.isEmpty(), qPrintable(changed));
+            QVERIFY2(lastMessage().contains(QStringLiteral("预览之后货品已有变动")), change.what);
+            QCOMPARE(queried("SELECT jj FROM clmc WHERE mc = '足金'").value(0).toDouble(), 400.0);
+            // No item has the day's price.
+            QCOMPARE(queried("SELECT COUNT(*) FROM gj WHERE jj = 452.35").value(0).toInt() +
+                         queried("SELECT COUNT(*) FROM xql WHERE jj = 452.35").value(0).toInt(),
+                     0);
+        }
     }
 
     void aPriceThatIsNoPriceIsRefused() {

@@ -1,7 +1,8 @@
 // Screenshots for looking at the windows as the clerk sees them: the
 // windows with their data, the counter's and the owner's windows as they open, the pendant window with a date picker's calendar
 // and a list dropped down, the same window enlarged to the screen, and the
-// file-open dialog of the gemstone window; and one price tag as printed on a
+// file-open dialog of the gemstone window, the owner's three reports with
+// their charts; and one price tag as printed on a
 // 300 dpi printer (tag_page.png). Run it under a real display, e.g.
 //   xvfb-run -s "-screen 0 1280x1024x24" build/tests/shoot OUTDIR
 // Each picture is saved as OUTDIR/<name>.png.
@@ -17,6 +18,7 @@
 #include <QtTest>
 #include <cstdio>
 
+#include "admin/audit.h"
 #include "runtime/db/transaction.h"
 #include "tests/support/gui.h"
 #include "tests/support/scenes.h"
@@ -119,6 +121,67 @@ void shootCounterAndOwnerWindows() {
     shootOpened<admin::win_restore>("win_restore");
 }
 
+// A month of a small shop: items of four materials bought over two years,
+// a sale a day by two operators and one without, each line audited as the
+// sale writes it.
+void seedReportScene() {
+    using test::Cells;
+    const char* const materials[] = {"足金", "铂金", "18K金", "千足银"};
+    const char* const operators[] = {"1001", "1002", nullptr};
+    const QDate today = QDate::currentDate();
+    auto at = [](const QDate& d) { return Value(DateTime(Date{d.year(), d.month(), d.day()}, Time{10, 30, 0})); };
+    Transaction& tx = sqlca();
+    for (int i = 0; i < 80; ++i) {
+        const std::string zsh = "ZS" + std::to_string(1000 + i);
+        const bool sold = i % 3 == 0 && i < 60;
+        test::insertRow(tx, i % 2 ? "xql" : "gj",
+                        {{"zsh", Value(zsh)}, {"cl", Value(std::string(materials[i % 4]))},
+                         {"jj", Value(Decimal(380 + i % 7 * 10))}, {"zl", Value(*Decimal::parse(std::to_string(2 + i % 9) + ".35"))},
+                         {"sj", Value(Decimal(1200 + i * 37))}, {"sc", Value(std::string(sold ? "已售出" : "未售出"))},
+                         {"jhsj", at(today.addDays(-(i * 9 % 700)))}});
+        if (!sold) continue;
+        const std::string djh = "XS" + std::to_string(1000 + i);
+        const QDate day = today.addDays(-(i % 28));
+        test::insertRow(tx, "xsd", {{"djh", Value(djh)}, {"xssj", at(day)}, {"gzz", Value(std::string("前台"))},
+                                    {"fkfs", Value(std::string(i % 2 ? "微信" : "现金"))}, {"zje", Value(Decimal(1500 + i * 40))}});
+        test::insertRow(tx, "xsmx", {{"djh", Value(djh)}, {"xh", Value(Decimal(1))}, {"lb", Value(std::string(i % 2 ? "xql" : "gj"))},
+                                     {"zsh", Value(zsh)}, {"cjj", Value(Decimal(1500 + i * 40))}, {"cb", Value(Decimal(900 + i * 25))}});
+        const char* gh = operators[i / 3 % 3];
+        test::insertRow(tx, "czrz", {{"rzh", Value("r" + zsh)}, {"sj", at(day)}, {"gh", gh ? Value(std::string(gh)) : Value()},
+                                     {"dz", Value(admin::kSold)}, {"bm", Value(std::string(i % 2 ? "xql" : "gj"))},
+                                     {"dx", Value(zsh)}, {"bz", Value(djh)}});
+    }
+    test::insertRow(tx, "czy", {{"gh", Value(std::string("1001"))}, {"xm", Value(std::string("王芳"))}});
+    test::insertRow(tx, "czy", {{"gh", Value(std::string("1002"))}, {"xm", Value(std::string("李娜"))}});
+    tx.commit();
+}
+
+// The three reports with their charts: the stock by material, the stock by
+// age, the month's sales by operator.
+void shootReports() {
+    test::connectFresh();
+    seedReportScene();
+    auto* w = new win_bb;
+    w->openWindow();
+    w->move(0, 0);
+    const struct {
+        const char *report, *group, *name;
+    } shots[] = {{"库存汇总", "材料", "win_bb-stock"}, {"库龄", nullptr, "win_bb-age"}, {"销售统计", "按操作员", "win_bb-sales"}};
+    for (const auto& shot : shots) {
+        auto* reports = test::child<QComboBox>(w, "reportList");
+        reports->setCurrentIndex(reports->findText(QString::fromUtf8(shot.report)));
+        if (shot.group) {
+            auto* groups = test::child<QComboBox>(w, "groupList");
+            groups->setCurrentIndex(groups->findText(QString::fromUtf8(shot.group)));
+        }
+        test::child<QPushButton>(w, "showButton")->click();
+        settle();
+        shoot(w->frameGeometry(), QString::fromLatin1(shot.name));
+    }
+    w->close();
+    settle(100);
+}
+
 void shootFileDialog() {
     auto* w = new win_bsjs;
     w->openWindow();
@@ -167,6 +230,7 @@ int main(int argc, char** argv) {
     {
         test::ScriptedDialogs dialogs;
         shootCounterAndOwnerWindows();
+        shootReports();
     }
     shootFileDialog();
     shootTag();
