@@ -23,6 +23,14 @@ for driver in sqlite postgres; do
   VANDRA_TEST_DRIVER=$driver ctest --test-dir "$VANDRA_BUILD" --output-on-failure --timeout 900 || status=1
 done
 
+# A PostgreSQL data source written without the driver settings of ours
+# (statements prepared on the server) must work too, only slower: the tests of
+# the statements that depend on the driver (batches, several statements sent
+# at once, cursors).
+echo "=== tests on postgres, data source without UseServerSidePrepare=0 ==="
+VANDRA_PG_DRIVER_SETTINGS=" " VANDRA_TEST_DRIVER=postgres ctest --test-dir "$VANDRA_BUILD" --output-on-failure \
+  --timeout 900 -R 'engine|test_win_pd|stocktake|bcsj|test_win_dmb|test_sale' || status=1
+
 # The benchmarks at a small size, so they keep working (their figures mean little here).
 for driver in sqlite postgres; do
   echo "=== benchmark on $driver (small) ==="
