@@ -53,6 +53,7 @@ void showBars(QChartView* view, const QString& title, const ui::DataGrid& grid, 
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(axisY, Qt::AlignLeft);
     series->attachAxis(axisY);
+    axisY->applyNiceNumbers();  // ticks at round figures (10000, 20000), not at fifths of the tallest bar
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setAnimationOptions(QChart::NoAnimation);
     QChart* old = view->chart();
