@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 #include "admin/audit.h"
 
@@ -269,15 +268,15 @@ DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& scan
     const BoundStatement store = storeScanSql(tx.dialect(), pdh, scanned);
     const bool together = tx.dialect().sendsStatementsTogether();
     const BoundCondition hold = holdOpenCount(tx.dialect(), pdh);
-    std::unique_ptr<Statement> st;
+    Statement* st = nullptr;
     bool open = false;
     if (together) {
-        st = tx.prepare(hold.sql + "; " + store.sql);
+        st = tx.cached(hold.sql + "; " + store.sql);
         std::vector<ColumnType> types = hold.types;
         std::vector<Value> params = hold.params;
         types.insert(types.end(), store.types.begin(), store.types.end());
         params.insert(params.end(), store.params.begin(), store.params.end());
-        if (st->execute(types, params) < 0) return failed(tx);
+        if (!st || st->execute(types, params) < 0) return failed(tx);
         open = st->fetch();  // the held count's row
         if (tx.sqlcode() < 0) return failed(tx);
         if (!st->nextResult()) return tx.sqlcode() < 0 ? failed(tx) : DbStatus::failed("盘点扫描没有结果。");
@@ -287,11 +286,12 @@ DbStatus recordScan(Transaction& tx, const Decimal& pdh, const std::string& scan
         open = tx.dialect().lockRowsClause()[0] ? held->fetch() : held->rowCount() > 0;
         held->closeCursor();
         if (tx.sqlcode() < 0) return failed(tx);
-        st = tx.prepare(store.sql);
-        if (st->execute(store.types, store.params) < 0) return failed(tx);
+        st = tx.cached(store.sql);
+        if (!st || st->execute(store.types, store.params) < 0) return failed(tx);
     }
-    if (!open) return DbStatus::notFound();
+    if (!open) return st->closeCursor(), DbStatus::notFound();
     if (st->fetch()) return readStoredScan(tx, *st, scan);
+    st->closeCursor();
     if (tx.sqlcode() < 0) return failed(tx);
     // Nothing stored with the count open: several numbers differ from the
     // scanned one only in case.

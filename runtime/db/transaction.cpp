@@ -254,8 +254,7 @@ int Transaction::open() {
 // Run as the driver connects: each setting a statement of its own, committed
 // with it. One the server refuses is skipped.
 void Transaction::applySessionSettings() {
-    for (const Dialect::SessionSetting& setting : dialect_->sessionSettings()) execute(setting.statement);
-    cache_.clear();
+    for (const Dialect::SessionSetting& setting : dialect_->sessionSettings()) prepare(setting.statement)->execute();
 }
 
 int Transaction::setAutocommit(bool on) {

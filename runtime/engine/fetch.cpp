@@ -10,23 +10,6 @@ namespace {
 constexpr SQLULEN kBlockRows = 256;
 constexpr size_t kCursorRows = 8192;  // rows per part read through a cursor
 
-// Adds a value read as text to the row, converted to the column's type. A
-// value the database holds that does not convert (SQLite keeps anything)
-// reads as null.
-void addFetched(RowEncoder& e, ColumnType type, std::string_view text) {
-    switch (type) {
-        case ColumnType::Text: e.addText(text); return;
-        case ColumnType::Decimal:
-            if (auto d = Decimal::parse(text)) e.addDecimal(*d);
-            else e.addNull();
-            return;
-        case ColumnType::DateTime:
-            if (auto t = DateTime::parse(text)) e.addDateTime(*t);
-            else e.addNull();
-            return;
-    }
-}
-
 std::vector<ColumnType> argumentTypes(const Definition& def) {
     std::vector<ColumnType> types;
     for (const auto& a : def.arguments) types.push_back(a.second);
@@ -170,6 +153,20 @@ bool readByCell(Transaction& tx, const Definition& def, const Query& query, RowB
 }
 
 }  // namespace
+
+void addFetched(RowEncoder& e, ColumnType type, std::string_view text) {
+    switch (type) {
+        case ColumnType::Text: e.addText(text); return;
+        case ColumnType::Decimal:
+            if (auto d = Decimal::parse(text)) e.addDecimal(*d);
+            else e.addNull();
+            return;
+        case ColumnType::DateTime:
+            if (auto t = DateTime::parse(text)) e.addDateTime(*t);
+            else e.addNull();
+            return;
+    }
+}
 
 long fetchRows(Transaction& tx, const Definition& def, const std::vector<Value>& arguments,
                RowBatch& out, const WorkProgress& progress) {

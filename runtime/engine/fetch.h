@@ -1,5 +1,6 @@
 #pragma once
 // Reads the result of a definition's query into encoded rows.
+#include <string_view>
 #include <vector>
 
 #include "runtime/db/transaction.h"
@@ -9,6 +10,11 @@
 #include "runtime/engine/rowstore.h"
 
 namespace vandra::engine {
+
+// Adds a value read as text to the row, converted to the column's type. A
+// value the database holds that does not convert (SQLite keeps anything)
+// reads as null.
+void addFetched(RowEncoder& e, ColumnType type, std::string_view text);
 
 // Runs the definition's SELECT with the given arguments and reads every row.
 // Returns the number of rows, or -1 with the driver's text in the transaction.

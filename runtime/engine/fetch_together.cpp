@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "runtime/engine/fetch.h"
+
 namespace vandra::engine {
 namespace {
 
@@ -31,25 +33,6 @@ std::string unionOf(const std::vector<const Definition*>& defs) {
     return sql;
 }
 
-// Adds a value read as text to the row, converted to the column's type; a
-// value that does not convert (SQLite keeps anything) reads as null.
-void addValue(RowEncoder& e, ColumnType type, const std::optional<std::string>& text) {
-    if (!text) return e.addNull();
-    switch (type) {
-        case ColumnType::Text: return e.addText(*text);
-        case ColumnType::Decimal:
-            if (auto d = Decimal::parse(*text)) return e.addDecimal(*d);
-            return e.addNull();
-        case ColumnType::DateTime:
-            if (auto t = DateTime::parse(*text)) return e.addDateTime(*t);
-            return e.addNull();
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // Reads the union's rows into their batches; false on an error.
 bool readUnion(Transaction& tx, const std::vector<const Definition*>& defs, std::vector<RowBatch>& out) {
     auto st = tx.prepare(unionOf(defs));
@@ -59,7 +42,11 @@ bool readUnion(Transaction& tx, const std::vector<const Definition*>& defs, std:
         const auto number = st->text(1);
         const size_t i = number ? size_t(std::stoul(*number)) : defs.size();
         if (i >= defs.size()) continue;
-        for (size_t c = 0; c < defs[i]->columns.size(); ++c) addValue(e, defs[i]->columns[c].type, st->text(int(c + 2)));
+        for (size_t c = 0; c < defs[i]->columns.size(); ++c) {
+            const auto text = st->text(int(c + 2));
+            if (text) addFetched(e, defs[i]->columns[c].type, *text);
+            else e.addNull();
+        }
         out[i].rows.push_back(StoredRow::placed(e.placeIn(out[i].arena), false));
     }
     return tx.sqlcode() >= 0;

@@ -177,14 +177,21 @@ private:
         return true;
     }
 
-    bool sendBatches(uint64_t columns, const std::vector<size_t>& group) {
-        const UpdateColumns u = updateColumns(def_, columns);
-        const size_t size = std::max<size_t>(1, tx_.dialect().rowsPerBatch(u.paramsPerRow()));
+    // Sends the rows of `group` in batches as large as the dialect takes for
+    // `paramsPerRow` parameters a row, counting each batch sent.
+    template <class Send>
+    bool inBatches(const std::vector<size_t>& group, size_t paramsPerRow, Send send) {
+        const size_t size = std::max<size_t>(1, tx_.dialect().rowsPerBatch(paramsPerRow));
         for (size_t first = 0; first < group.size(); first += size) {
             const std::span<const size_t> batch(group.data() + first, std::min(size, group.size() - first));
-            if (!sendBatch(columns, u, batch) || !advance(long(batch.size()))) return false;
+            if (!send(batch) || !advance(long(batch.size()))) return false;
         }
         return true;
+    }
+
+    bool sendBatches(uint64_t columns, const std::vector<size_t>& group) {
+        const UpdateColumns u = updateColumns(def_, columns);
+        return inBatches(group, u.paramsPerRow(), [&](std::span<const size_t> batch) { return sendBatch(columns, u, batch); });
     }
 
     // One UPDATE for the batch; its result names the rows it found,
@@ -231,13 +238,8 @@ private:
     }
 
     bool insertBatches(uint64_t columns, const std::vector<size_t>& group) {
-        const size_t perRow = size_t(std::popcount(columns));
-        const size_t size = std::max<size_t>(1, tx_.dialect().rowsPerBatch(perRow));
-        for (size_t first = 0; first < group.size(); first += size) {
-            const std::span<const size_t> batch(group.data() + first, std::min(size, group.size() - first));
-            if (!insertBatch(columns, batch) || !advance(long(batch.size()))) return false;
-        }
-        return true;
+        return inBatches(group, size_t(std::popcount(columns)),
+                         [&](std::span<const size_t> batch) { return insertBatch(columns, batch); });
     }
 
     // One INSERT of many rows. When it fails (a key taken meanwhile), the
